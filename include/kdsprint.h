@@ -1,0 +1,22 @@
+/* Print library of the PBX management tool: printout and difference printout of a KDS. */
+#ifndef KDSPRINT_H
+#define KDSPRINT_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Writes the printout of one KDS into file_name; mode 1 prints the short script.
+   Returns 1 when done, 0 when the output file cannot be created or written. */
+int PrintKDS(int mode, void *kds, const char *file_name);
+
+/* Writes into out_name what kds2 shows new or changed against kds1, under a title that names
+   and dates both files (name2 may be null: the second KDS is then dated now).
+   Returns 1 when done, 0 when memory or the output file fails. */
+int PrintDeltaKDS(int mode, void *kds1, void *kds2, const char *name1, const char *name2, const char *out_name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,191 @@
+// kdsprint: prints a KDS file, or the difference of two, through the print library.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dtblib.h"
+#include "external/langtab.h"
+#include "kdsprint.h"
+
+namespace {
+
+enum class Cmd { Print, Diff, Texts, Check };
+enum Exit { kOk = 0, kPrintFailed = 1, kUsage = 2 };
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* help;
+    Cmd cmd;
+};
+constexpr Command kCommands[] = {
+    {"print", "[--short] KDS [-o OUT]", "printout of KDS (the short script with --short)", Cmd::Print},
+    {"diff", "[--short] [--now] OLD NEW [-o OUT]",
+     "what NEW shows new or changed against OLD (--now dates NEW with the current time)", Cmd::Diff},
+    {"texts", "CODE", "every text id of language CODE as ID<TAB>text, in its code page", Cmd::Texts},
+    {"check", "KDS", "load and validate KDS; one line of summary", Cmd::Check},
+};
+
+// ORDER LANG
+#define KDS_LANGUAGE_ENTRY(code) {#code, texte_##code},
+struct Language {
+    const char* code;
+    const char* const* texts;
+};
+const Language kLanguages[] = {KDS_LANGUAGES(KDS_LANGUAGE_ENTRY)};
+#undef KDS_LANGUAGE_ENTRY
+
+void print_help(FILE* to) {
+    std::fprintf(to, "Usage: kdsprint COMMAND [OPTIONS]\n\nCommands:\n");
+    for (const Command& c : kCommands) std::fprintf(to, "  kdsprint %s %s\n      %s\n", c.name, c.usage, c.help);
+    std::fprintf(to,
+                 "  kdsprint --help | --version\n\n"
+                 "Without -o the printout goes to standard output.\n"
+                 "Exit status: 0 done, 1 the printout could not be written, 2 usage or input error.\n"
+                 "Languages: ");
+    for (const Language& l : kLanguages) std::fprintf(to, "%s ", l.code);
+    std::fprintf(to, "\n");
+}
+
+int usage_error(const char* message) {
+    std::fprintf(stderr, "kdsprint: %s\nTry 'kdsprint --help'.\n", message);
+    return kUsage;
+}
+
+struct Options {
+    bool short_script = false, now = false;
+    const char* out = nullptr;
+    std::vector<const char*> operands;
+};
+
+// Parses options shared by the commands; false (after a message) on an unknown one.
+bool parse_options(int argc, char** argv, Options& o, bool allow_now) {
+    for (int i = 2; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--short") {
+            o.short_script = true;
+        } else if (a == "--now" && allow_now) {
+            o.now = true;
+        } else if (a == "-o") {
+            if (++i == argc) return usage_error("-o needs a file name"), false;
+            o.out = argv[i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "kdsprint: unknown option '%s'\n", argv[i]);
+            return false;
+        } else {
+            o.operands.push_back(argv[i]);
+        }
+    }
+    return true;
+}
+
+struct LoadedKds {
+    void* kds = nullptr;
+    ~LoadedKds() { dtb_close(kds); }
+};
+
+bool load(const char* path, LoadedKds& into) {
+    char error[1024] = "";
+    into.kds = dtb_open(path, error, sizeof error);
+    if (into.kds == nullptr) std::fprintf(stderr, "kdsprint: %s\n", error);
+    return into.kds != nullptr;
+}
+
+bool copy_to_stdout(const std::string& path) {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    char buffer[65536];
+    bool ok = true;
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        if (std::fwrite(buffer, 1, n, stdout) != n) ok = false;
+    std::fclose(in);
+    return std::fflush(stdout) == 0 && ok;
+}
+
+// Runs print into OUT, or into a temporary file that is then copied to standard output.
+template <typename F>
+int write_printout(const char* out, F print) {
+    if (out != nullptr) {
+        if (print(out) == 1) return kOk;
+        std::fprintf(stderr, "kdsprint: cannot write %s\n", out);
+        return kPrintFailed;
+    }
+    char temp[] = "/tmp/kdsprint-XXXXXX";
+    int fd = mkstemp(temp);
+    if (fd < 0) return std::perror("kdsprint: temporary file"), kPrintFailed;
+    close(fd);
+    const bool ok = print(temp) == 1 && copy_to_stdout(temp);
+    std::remove(temp);
+    if (!ok) std::fprintf(stderr, "kdsprint: cannot write the printout to standard output\n");
+    return ok ? kOk : kPrintFailed;
+}
+
+int run_print(const Options& o) {
+    if (o.operands.size() != 1) return usage_error("print takes one KDS file");
+    LoadedKds kds;
+    if (!load(o.operands[0], kds)) return kUsage;
+    const int mode = o.short_script ? 1 : 0;
+    return write_printout(o.out, [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
+}
+
+int run_diff(const Options& o) {
+    if (o.operands.size() != 2) return usage_error("diff takes two KDS files: OLD NEW");
+    LoadedKds old_kds, new_kds;
+    if (!load(o.operands[0], old_kds) || !load(o.operands[1], new_kds)) return kUsage;
+    const int mode = o.short_script ? 1 : 0;
+    const char* name2 = o.now ? nullptr : o.operands[1];
+    return write_printout(o.out, [&](const char* file) {
+        return PrintDeltaKDS(mode, old_kds.kds, new_kds.kds, o.operands[0], name2, file);
+    });
+}
+
+int run_texts(const Options& o) {
+    if (o.operands.size() != 1 || o.out != nullptr || o.short_script) return usage_error("texts takes one language code");
+    for (const Language& l : kLanguages) {
+        if (std::strcmp(l.code, o.operands[0]) != 0) continue;
+        for (unsigned id = 0; id < langtab_text_count; ++id)
+            std::printf("%u\t%s\n", id, l.texts[id] != nullptr ? l.texts[id] : "");
+        return std::fflush(stdout) == 0 ? kOk : kPrintFailed;
+    }
+    std::fprintf(stderr, "kdsprint: unknown language code '%s'\n", o.operands[0]);
+    return kUsage;
+}
+
+int run_check(const Options& o) {
+    if (o.operands.size() != 1 || o.out != nullptr || o.short_script) return usage_error("check takes one KDS file");
+    LoadedKds kds;
+    if (!load(o.operands[0], kds)) return kUsage;
+    dtb_counts c{};
+    dtb_count(kds.kds, &c);
+    std::printf("%s: ok: %zu records, %zu keyed records, %zu devices, %zu ports, %zu physical ports, country %u\n",
+                o.operands[0], c.records, c.keyed_records, c.devices, c.ports, c.phyports, c.country);
+    return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage_error("missing command");
+    std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") return print_help(stdout), kOk;
+    if (first == "--version") return std::printf("kdsprint %s\n", KDSPRINT_VERSION), kOk;
+    for (const Command& c : kCommands) {
+        if (first != c.name) continue;
+        Options o;
+        if (!parse_options(argc, argv, o, c.cmd == Cmd::Diff)) return kUsage;
+        switch (c.cmd) {
+        case Cmd::Print: return run_print(o);
+        case Cmd::Diff: return run_diff(o);
+        case Cmd::Texts: return run_texts(o);
+        case Cmd::Check: return run_check(o);
+        }
+    }
+    std::fprintf(stderr, "kdsprint: unknown command '%s'\n", argv[1]);
+    return usage_error("commands: print, diff, texts, check");
+}

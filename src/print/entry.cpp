@@ -1,0 +1,14 @@
+// The exported entry points.
+#include "kdsprint.h"
+#include "print/delta.h"
+#include "print/output.h"
+#include "print/run.h"
+
+#define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
+
+KDSPRINT_EXPORT int PrintKDS(int mode, void* kds, const char* file_name) { return print_kds(mode, kds, file_name); }
+
+KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                                  const char* out_name) {
+    return print_delta_kds(mode, kds1, kds2, name1, name2, out_name);
+}

@@ -1,0 +1,54 @@
+// The print state: everything a print run keeps between two operations. One printout runs at a
+// time, so it is one process-global object; the difference printout switches between its two runs
+// by saving and restoring the run part of it (line, cursor, keyed record position).
+#pragma once
+#include <cstdint>
+
+#include "external/dtb.h"
+#include "external/langtab.h"
+
+inline constexpr unsigned kLineSize = 128;
+inline constexpr uint32_t kOutBufferSize = 32768;
+
+struct LineBuffer {
+    uint8_t bytes[kLineSize];
+    uint8_t length;  // bytes in use; appends beyond kLineSize are dropped
+};
+
+struct Cursor {
+    const uint16_t* script;
+    uint16_t script_size;
+    uint16_t position;  // entry of the script; the print item stored there is the current item
+    uint16_t repeat_count;
+    uint16_t current_index;
+};
+
+struct OutputFile {
+    int fd;            // -1: closed
+    uint8_t* buffer;   // kOutBufferSize bytes while open
+    uint32_t fill;
+    bool failed;       // a write failed; the entry point reports it
+};
+
+struct LanguageTable {
+    const char* const* texts[kLanguageCount];
+    const char* delta_formats[kLanguageCount];
+};
+
+struct PrintState {
+    LineBuffer line;
+    Cursor cursor;
+    uint16_t keyed_position;  // key for tables 83 and 238, walked by item 19
+    OutputFile out;
+    LanguageTable languages;
+    uint8_t system_type;  // telephone system type for amounts; 0 in the shipped library
+    // Shared record buffer of the field printer: overwritten by every read, never cleared.
+    uint8_t record[kMaxRecord];
+};
+
+extern PrintState g_print;
+
+inline uint16_t current_item() { return g_print.cursor.script[g_print.cursor.position]; }
+inline uint16_t current_index() { return g_print.cursor.current_index; }
+inline void set_current_index(uint16_t i) { g_print.cursor.current_index = i; }
+inline uint16_t repeat_count() { return g_print.cursor.repeat_count; }

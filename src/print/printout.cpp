@@ -1,0 +1,17 @@
+#include "external/dtb.h"
+#include "print/delta.h"
+#include "print/output.h"
+#include "print/run.h"
+
+int print_kds(int mode, void* kds, const char* file_name) {
+    if (file_name == nullptr || !out_open(file_name)) return 0;
+    set_db_ptr(kds);
+    script_setup(mode);
+    run_start();
+    out_put_line();
+    do {
+        print_item_line();
+        out_put_line();
+    } while (cursor_advance());
+    return out_close() ? 1 : 0;
+}
