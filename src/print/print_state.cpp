@@ -6,4 +6,6 @@ PrintState g_print = {.line = {},
                       .out = {.fd = -1, .buffer = nullptr, .fill = 0, .failed = false},
                       .languages = {},
                       .system_type = 0,
-                      .record = {}};
+                      .record = {},
+                      .amount = {},
+                      .keyed = {}};

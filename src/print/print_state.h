@@ -42,8 +42,12 @@ struct PrintState {
     OutputFile out;
     LanguageTable languages;
     uint8_t system_type;  // telephone system type for amounts; 0 in the shipped library
-    // Shared record buffer of the field printer: overwritten by every read, never cleared.
+    // Read buffers of the field printer, overwritten by every read and never cleared: the shared
+    // record buffer, the amount buffer (tables 8, 74) and the keyed record buffer (tables 83, 238).
+    // Each holds the largest record the database library returns.
     uint8_t record[kMaxRecord];
+    uint8_t amount[kMaxRecord];
+    uint8_t keyed[kMaxRecord];
 };
 
 extern PrintState g_print;
