@@ -1,6 +1,7 @@
 // kdsprint: prints a KDS file, or the difference of two, through the print library.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include <iconv.h>
+
 #include "dtblib.h"
+#include "external/dtb.h"
 #include "external/langtab.h"
 #include "kdsprint.h"
+#include "langtab/codepages.h"
 
 namespace {
 
@@ -25,8 +30,8 @@ struct Command {
     Cmd cmd;
 };
 constexpr Command kCommands[] = {
-    {"print", "[--short] KDS [-o OUT]", "printout of KDS (the short script with --short)", Cmd::Print},
-    {"diff", "[--short] [--now] OLD NEW [-o OUT]",
+    {"print", "[--short] [--utf8] KDS [-o OUT]", "printout of KDS (the short script with --short)", Cmd::Print},
+    {"diff", "[--short] [--now] [--utf8] OLD NEW [-o OUT]",
      "what NEW shows new or changed against OLD (--now dates NEW with the current time)", Cmd::Diff},
     {"texts", "CODE", "every text id of language CODE as ID<TAB>text, in its code page", Cmd::Texts},
     {"check", "KDS", "load and validate KDS; one line of summary", Cmd::Check},
@@ -46,7 +51,8 @@ void print_help(FILE* to) {
     for (const Command& c : kCommands) std::fprintf(to, "  kdsprint %s %s\n      %s\n", c.name, c.usage, c.help);
     std::fprintf(to,
                  "  kdsprint --help | --version\n\n"
-                 "Without -o the printout goes to standard output.\n"
+                 "Without -o the printout goes to standard output. --utf8 converts it from the code page\n"
+                 "of its language (a difference printout: NEW's language) to UTF-8.\n"
                  "Exit status: 0 done, 1 the printout could not be written, 2 usage or input error.\n"
                  "Languages: ");
     for (const Language& l : kLanguages) std::fprintf(to, "%s ", l.code);
@@ -59,17 +65,19 @@ int usage_error(const char* message) {
 }
 
 struct Options {
-    bool short_script = false, now = false;
+    bool short_script = false, now = false, utf8 = false;
     const char* out = nullptr;
     std::vector<const char*> operands;
 };
 
 // Parses options shared by the commands; false (after a message) on an unknown one.
-bool parse_options(int argc, char** argv, Options& o, bool allow_now) {
+bool parse_options(int argc, char** argv, Options& o, bool allow_now, bool allow_utf8) {
     for (int i = 2; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--short") {
             o.short_script = true;
+        } else if (a == "--utf8" && allow_utf8) {
+            o.utf8 = true;
         } else if (a == "--now" && allow_now) {
             o.now = true;
         } else if (a == "-o") {
@@ -97,21 +105,64 @@ bool load(const char* path, LoadedKds& into) {
     return into.kds != nullptr;
 }
 
-bool copy_to_stdout(const std::string& path) {
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return false;
-    char buffer[65536];
-    bool ok = true;
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        if (std::fwrite(buffer, 1, n, stdout) != n) ok = false;
-    std::fclose(in);
-    return std::fflush(stdout) == 0 && ok;
+// Code page of the language stored in the KDS (table 10, entry 0), as the printout chooses it.
+const char* kds_code_page(void* kds) {
+    set_db_ptr(kds);
+    uint8_t record[kMaxRecord] = {};
+    const bool present = uint8_t(db_rddtb(10, 0, kNoIndex, record)) != 0;
+    const uint8_t language = present && record[0] < kLanguageCount ? record[0] : 0;
+    return kLanguageCodePages[language].code_page;
 }
 
-// Runs print into OUT, or into a temporary file that is then copied to standard output.
+// Converts text from code_page to UTF-8; a byte the code page does not define becomes U+FFFD.
+std::string to_utf8(const std::string& text, const char* code_page) {
+    iconv_t cd = iconv_open("UTF-8", code_page);
+    if (cd == iconv_t(-1)) return text;
+    std::string out;
+    char buffer[4096];
+    char* in = const_cast<char*>(text.data());
+    size_t in_left = text.size();
+    while (in_left > 0) {
+        char* to = buffer;
+        size_t to_left = sizeof buffer;
+        const size_t r = iconv(cd, &in, &in_left, &to, &to_left);
+        out.append(buffer, size_t(to - buffer));
+        if (r == size_t(-1) && errno != E2BIG) {
+            out += "\xEF\xBF\xBD";
+            ++in;
+            --in_left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+std::string read_all(const char* path, bool& ok) {
+    std::string text;
+    FILE* in = std::fopen(path, "rb");
+    ok = in != nullptr;
+    if (!ok) return text;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    ok = !std::ferror(in);
+    std::fclose(in);
+    return text;
+}
+
+bool write_all(const char* path, const std::string& text) {
+    FILE* to = path != nullptr ? std::fopen(path, "wb") : stdout;
+    if (to == nullptr) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), to) == text.size();
+    ok = (to == stdout ? std::fflush(to) : std::fclose(to)) == 0 && ok;
+    return ok;
+}
+
+// Runs print straight into OUT, or into a temporary file that then goes to OUT or standard output,
+// converted to UTF-8 from code_page unless that is null.
 template <typename F>
-int write_printout(const char* out, F print) {
-    if (out != nullptr) {
+int write_printout(const char* out, const char* code_page, F print) {
+    if (out != nullptr && code_page == nullptr) {
         if (print(out) == 1) return kOk;
         std::fprintf(stderr, "kdsprint: cannot write %s\n", out);
         return kPrintFailed;
@@ -120,10 +171,15 @@ int write_printout(const char* out, F print) {
     int fd = mkstemp(temp);
     if (fd < 0) return std::perror("kdsprint: temporary file"), kPrintFailed;
     close(fd);
-    const bool ok = print(temp) == 1 && copy_to_stdout(temp);
+    bool ok = print(temp) == 1;
+    std::string text = ok ? read_all(temp, ok) : std::string();
     std::remove(temp);
-    if (!ok) std::fprintf(stderr, "kdsprint: cannot write the printout to standard output\n");
-    return ok ? kOk : kPrintFailed;
+    if (ok && code_page != nullptr) text = to_utf8(text, code_page);
+    if (!ok || !write_all(out, text)) {
+        std::fprintf(stderr, "kdsprint: cannot write the printout to %s\n", out != nullptr ? out : "standard output");
+        return kPrintFailed;
+    }
+    return kOk;
 }
 
 int run_print(const Options& o) {
@@ -131,7 +187,8 @@ int run_print(const Options& o) {
     LoadedKds kds;
     if (!load(o.operands[0], kds)) return kUsage;
     const int mode = o.short_script ? 1 : 0;
-    return write_printout(o.out, [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
+    const char* code_page = o.utf8 ? kds_code_page(kds.kds) : nullptr;
+    return write_printout(o.out, code_page, [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
 }
 
 int run_diff(const Options& o) {
@@ -140,7 +197,8 @@ int run_diff(const Options& o) {
     if (!load(o.operands[0], old_kds) || !load(o.operands[1], new_kds)) return kUsage;
     const int mode = o.short_script ? 1 : 0;
     const char* name2 = o.now ? nullptr : o.operands[1];
-    return write_printout(o.out, [&](const char* file) {
+    const char* code_page = o.utf8 ? kds_code_page(new_kds.kds) : nullptr;
+    return write_printout(o.out, code_page, [&](const char* file) {
         return PrintDeltaKDS(mode, old_kds.kds, new_kds.kds, o.operands[0], name2, file);
     });
 }
@@ -178,7 +236,8 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (first != c.name) continue;
         Options o;
-        if (!parse_options(argc, argv, o, c.cmd == Cmd::Diff)) return kUsage;
+        const bool printing = c.cmd == Cmd::Print || c.cmd == Cmd::Diff;
+        if (!parse_options(argc, argv, o, c.cmd == Cmd::Diff, printing)) return kUsage;
         switch (c.cmd) {
         case Cmd::Print: return run_print(o);
         case Cmd::Diff: return run_diff(o);

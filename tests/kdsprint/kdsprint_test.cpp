@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "external/langtab.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+class Kdsprint : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kdsprint-cli-" + std::to_string(getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+    static std::string slurp(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    Result run(const std::string& args) const {
+        const std::string out = path("stdout"), err = path("stderr");
+        const std::string cmd = std::string(KDSPRINT_BIN) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Kdsprint, HelpAndVersion) {
+    Result help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"print", "diff", "texts", "check", "--short", "-o"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(run("--version").status, 0);
+}
+
+TEST_F(Kdsprint, UsageErrorsExit2) {
+    const std::string kds = write("a.kds", "kds 1\n");
+    for (const char* args : {"", "frobnicate", "print", "print --bogus A", "print A B", "texts xyz", "check"}) {
+        std::string line = args;
+        if (line.find('A') != std::string::npos) line.replace(line.find('A'), 1, kds);
+        Result r = run(line);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+}
+
+TEST_F(Kdsprint, MalformedKdsNamesFileAndLineAndLeavesNoOutput) {
+    const std::string kds = write("bad.kds", "kds 1\n\nrecord 5 x - : u8:1\n");
+    Result r = run("print " + kds + " -o " + path("out.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(kds + ":3:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_FALSE(fs::exists(path("out.txt")));
+    EXPECT_EQ(run("print " + path("missing.kds")).status, 2);
+}
+
+TEST_F(Kdsprint, ExistingOutputIsNotTruncatedOnInputError) {
+    const std::string kds = write("bad.kds", "kds 2\n");
+    const std::string out = write("out.txt", "keep me");
+    EXPECT_EQ(run("print " + kds + " -o " + out).status, 2);
+    EXPECT_EQ(slurp(out), "keep me");
+}
+
+TEST_F(Kdsprint, PrintsToFileOrStandardOutputAlike) {
+    const std::string kds = write("a.kds", "kds 1\nrecord 714 - - : u16:1\n");
+    Result to_file = run("print " + kds + " -o " + path("out.txt"));
+    EXPECT_EQ(to_file.status, 0) << to_file.err;
+    Result to_stdout = run("print " + kds);
+    EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, slurp(path("out.txt")));
+    EXPECT_EQ(to_stdout.out.substr(0, 1), "\n");
+    Result short_print = run("print --short " + kds);
+    EXPECT_EQ(short_print.status, 0);
+    EXPECT_LT(short_print.out.size(), to_stdout.out.size());
+}
+
+TEST_F(Kdsprint, UnwritableOutputExits1) {
+    const std::string kds = write("a.kds", "kds 1\n");
+    EXPECT_EQ(run("print " + kds + " -o /dev/full").status, 1);
+    EXPECT_EQ(run("print " + kds + " -o " + path("no/such/folder/out.txt")).status, 1);
+}
+
+TEST_F(Kdsprint, CheckSummarisesAValidFile) {
+    const std::string kds = write("a.kds", "kds 1\ncountry 7\nrecord 10 0 - : u8:1\ndevice 3 1\n");
+    Result r = run("check " + kds);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("1 records"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("country 7"), std::string::npos) << r.out;
+}
+
+TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
+    Result r = run("texts gbr");
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t lines = 0;
+    for (char c : r.out) lines += c == '\n';
+    EXPECT_EQ(lines, langtab_text_count);
+    if (langtab_text_count > 417) {
+        const std::string line417 = "\n417\t" + std::string(texte_gbr[417]) + "\n";
+        EXPECT_NE(r.out.find(line417), std::string::npos);
+    }
+}
+
+}  // namespace
