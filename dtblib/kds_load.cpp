@@ -1,0 +1,261 @@
+// The KDS text loader: statements, one a line, into a KDS; any fault loads nothing.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dtblib.h"
+#include "kds_loader.h"
+
+namespace dtb {
+
+namespace {
+
+enum class Stmt : uint8_t { Header, Country, Record, Keyed, Device, Port, Phyport };
+
+struct Operand {
+    std::string_view name;
+    uint32_t max;
+    bool dash = false;  // '-' stands for kNoIndex
+};
+
+struct Statement {
+    std::string_view word;
+    Stmt stmt;
+    uint8_t operand_count;
+    Operand operands[4];
+    std::string_view usage;
+};
+
+constexpr uint32_t kAnyTable = 0xFFFFFFFF;
+constexpr uint32_t kMaxIndex = 0xFFFE;  // kNoIndex is written '-'
+
+// The statements with their leading number operands; what may follow those is the statement's own.
+// clang-format off
+constexpr Statement kStatements[] = {
+//   word       stmt           operands
+    {"kds",     Stmt::Header,  1, {{"version", kAnyTable}},
+                               "kds 1"},
+    {"country", Stmt::Country, 1, {{"country code", 255}},
+                               "country N"},
+    {"record",  Stmt::Record,  3, {{"table", kAnyTable}, {"index1", kMaxIndex, true}, {"index2", kMaxIndex, true}},
+                               "record T I1 I2 [count=N] : TOKENS..."},
+    {"keyed",   Stmt::Keyed,   2, {{"table", kAnyTable}, {"key position", 0xFFFF}},
+                               "keyed T P [count=N] : TOKENS..."},
+    {"device",  Stmt::Device,  2, {{"device", 0xFFFF}, {"device type", 254}},
+                               "device D TYPE"},
+    {"port",    Stmt::Port,    4, {{"slot", 255}, {"first", 255}, {"second", 255}, {"logical port", 0xFFFF}},
+                               "port S F X L [invalid]"},
+    {"phyport", Stmt::Phyport, 3, {{"slot", 255}, {"relative port", 255}, {"physical port", 0xFFFF}},
+                               "phyport S P N"},
+};
+// clang-format on
+
+// What one statement line holds once its number operands are read.
+struct Line {
+    const Statement& statement;
+    uint32_t values[4];
+    size_t next;  // the token after the number operands
+};
+
+bool read_operands(Loader& l, const Statement& s, Line& line) {
+    for (uint8_t i = 0; i < s.operand_count; ++i) {
+        const Operand& o = s.operands[i];
+        if (line.next == l.tokens.size())
+            return fail(l, std::string(s.word) + ": missing " + std::string(o.name) + " (" +
+                               std::string(s.usage) + ")");
+        const std::string_view token = l.tokens[line.next++];
+        uint64_t value = kNoIndex;
+        if ((!o.dash || token != "-") && !read_operand(l, token, o.name, o.max, value)) return false;
+        line.values[i] = uint32_t(value);
+    }
+    return true;
+}
+
+bool at_end(Loader& l, const Line& line) {
+    if (line.next == l.tokens.size()) return true;
+    return fail(l, "unexpected " + quoted(l.tokens[line.next]) + " at the end of '" +
+                       std::string(line.statement.usage) + "'");
+}
+
+bool header(Loader& l, const Line& line) {
+    if (l.header_line != 0)
+        return fail(l, "second 'kds' header (first on line " + std::to_string(l.header_line) + ")");
+    if (line.values[0] != 1)
+        return fail(l,
+                    "unsupported KDS version " + std::to_string(line.values[0]) + " (only 'kds 1' is known)");
+    l.header_line = l.line;
+    return at_end(l, line);
+}
+
+bool country(Loader& l, const Line& line) {
+    if (l.country_line != 0)
+        return fail(l,
+                    "duplicate 'country' statement (first on line " + std::to_string(l.country_line) + ")");
+    l.kds.country = uint8_t(line.values[0]);
+    l.country_line = l.line;
+    return at_end(l, line);
+}
+
+// [count=N] : TOKENS... of a record or keyed statement, at most max_size payload bytes.
+bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
+    Payload p;
+    uint64_t count = 0;
+    const bool counted = line.next < l.tokens.size() && l.tokens[line.next].starts_with("count=");
+    if (counted && !read_operand(l, l.tokens[line.next++].substr(6), "count", 255, count)) return false;
+    if (line.next == l.tokens.size() || l.tokens[line.next] != ":") {
+        const std::string found =
+            line.next == l.tokens.size() ? "the end of the line" : quoted(l.tokens[line.next]);
+        return fail(l, "missing ':' before the payload, found " + found + " (" +
+                           std::string(line.statement.usage) + ")");
+    }
+    for (++line.next; line.next < l.tokens.size(); ++line.next)
+        if (!put_payload_token(l, l.tokens[line.next], p)) return false;
+    if (p.size > max_size)
+        return fail(l, std::string(line.statement.word) + " payload of " + std::to_string(p.size) +
+                           " bytes is longer than " + std::to_string(max_size));
+    r.bytes = p.bytes;
+    r.size = uint8_t(p.size);
+    r.count = counted ? uint8_t(count) : r.size;
+    return true;
+}
+
+bool record(Loader& l, Line& line) {
+    Record r;
+    if (!read_payload(l, line, kMaxRecord, r)) return false;
+    const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
+    if (!l.kds.records.emplace(key, r).second)
+        return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
+                           std::string(l.tokens[3]));
+    return true;
+}
+
+bool keyed(Loader& l, Line& line) {
+    Record r;
+    if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
+    if (!l.kds.keyed.emplace(keyed_key(line.values[0], uint16_t(line.values[1])), r).second)
+        return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
+    l.kds.keyed_tables.insert(line.values[0]);
+    return true;
+}
+
+bool device(Loader& l, const Line& line) {
+    if (!l.kds.devices.emplace(uint16_t(line.values[0]), uint8_t(line.values[1])).second)
+        return fail(l, "duplicate device " + std::to_string(line.values[0]));
+    return at_end(l, line);
+}
+
+bool port(Loader& l, Line& line) {
+    const bool invalid = line.next < l.tokens.size() && l.tokens[line.next] == "invalid";
+    if (invalid) ++line.next;
+    const uint32_t key = port_key(uint8_t(line.values[0]), uint8_t(line.values[1]), uint8_t(line.values[2]));
+    if (!l.kds.ports.emplace(key, Port{uint16_t(line.values[3]), !invalid}).second)
+        return fail(l, "duplicate port " + std::to_string(line.values[0]) + " " +
+                           std::to_string(line.values[1]) + " " + std::to_string(line.values[2]));
+    return at_end(l, line);
+}
+
+bool phyport(Loader& l, const Line& line) {
+    const uint16_t key = phyport_key(uint8_t(line.values[0]), uint8_t(line.values[1]));
+    if (!l.kds.phyports.emplace(key, uint16_t(line.values[2])).second)
+        return fail(
+            l, "duplicate phyport " + std::to_string(line.values[0]) + " " + std::to_string(line.values[1]));
+    return at_end(l, line);
+}
+
+const Statement* find_statement(std::string_view word) {
+    for (const Statement& s : kStatements)
+        if (s.word == word) return &s;
+    return nullptr;
+}
+
+bool load_statement(Loader& l) {
+    const Statement* s = find_statement(l.tokens[0]);
+    if (s == nullptr) return fail(l, "unknown statement " + quoted(l.tokens[0]));
+    if (l.header_line == 0 && s->stmt != Stmt::Header)
+        return fail(l, "missing 'kds 1' header before " + quoted(s->word));
+    Line line{*s, {}, 1};
+    if (!read_operands(l, *s, line)) return false;
+    switch (s->stmt) {
+        case Stmt::Header: return header(l, line);
+        case Stmt::Country: return country(l, line);
+        case Stmt::Record: return record(l, line);
+        case Stmt::Keyed: return keyed(l, line);
+        case Stmt::Device: return device(l, line);
+        case Stmt::Port: return port(l, line);
+        case Stmt::Phyport: return phyport(l, line);
+    }
+    return false;
+}
+
+bool load_text(Loader& l, std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
+    while (!text.empty()) {
+        ++l.line;
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
+        if (!split_line(l, line)) return false;
+        if (!l.tokens.empty() && !load_statement(l)) return false;
+    }
+    if (l.header_line != 0) return true;
+    l.line = 1;
+    return fail(l, "missing 'kds 1' header: no statements");
+}
+
+// The message, cut to fit size with its NUL; no buffer, no message.
+void put_error(char* error, size_t size, std::string_view message) {
+    if (error == nullptr || size == 0) return;
+    const size_t n = std::min(message.size(), size - 1);
+    std::memcpy(error, message.data(), n);
+    error[n] = '\0';
+}
+
+struct CloseFile {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, CloseFile>;
+
+bool read_all(FILE* file, std::string& text) {
+    char block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+    return std::ferror(file) == 0;
+}
+
+// "PATH:0: what: cause" for a file that gives no text.
+void* file_error(const char* path, const char* what, int cause, char* error, size_t error_size) {
+    put_error(error, error_size, located(path, 0, std::string(what) + ": " + std::strerror(cause)));
+    return nullptr;
+}
+
+}  // namespace
+
+}  // namespace dtb
+
+extern "C" {
+
+void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
+    auto kds = std::make_unique<dtb::Kds>();
+    dtb::Loader l(name != nullptr ? name : "<memory>", *kds);
+    if (!dtb::load_text(l, text != nullptr ? std::string_view(text, size) : std::string_view())) {
+        dtb::put_error(error, error_size, l.error);
+        return nullptr;
+    }
+    return kds.release();
+}
+
+void* dtb_open(const char* path, char* error, size_t error_size) {
+    if (path == nullptr) return dtb::file_error("<no path>", "cannot open", EINVAL, error, error_size);
+    const dtb::File file(std::fopen(path, "rb"));
+    if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
+    std::string text;
+    if (!dtb::read_all(file.get(), text))
+        return dtb::file_error(path, "cannot read", errno, error, error_size);
+    return dtb_parse(text.data(), text.size(), path, error, error_size);
+}
+
+}  // extern "C"

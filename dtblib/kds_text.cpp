@@ -1,0 +1,107 @@
+// Lines, tokens, numbers and messages of the KDS text loader.
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "kds_loader.h"
+
+namespace dtb {
+
+namespace {
+
+constexpr size_t kShownTokenLength = 40;  // longer tokens are cut in messages
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the quoted text starting at 'from' (on the opening quote) ends, just past its closing
+// quote; npos when the line ends first. A backslash hides the character after it.
+size_t quote_end(std::string_view line, size_t from) {
+    for (size_t i = from + 1; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// s with control bytes as \xNN, cut after limit bytes.
+std::string escaped(std::string_view s, size_t limit) {
+    std::string shown;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (i == limit && s.size() > limit + 3) return shown + "...";
+        if (c >= 0x20 && c != 0x7F) {
+            shown += char(c);
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", c);
+        shown += escape;
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::string shown(std::string_view token) { return escaped(token, kShownTokenLength); }
+std::string quoted(std::string_view token) { return "'" + shown(token) + "'"; }
+
+std::string located(std::string_view name, size_t line, std::string_view message) {
+    std::string located = escaped(name, std::string_view::npos) + ':' + std::to_string(line) + ": ";
+    return located += message;
+}
+
+bool fail(Loader& l, std::string_view message) {
+    l.error = located(l.name, l.line, message);
+    return false;
+}
+
+bool split_line(Loader& l, std::string_view line) {
+    l.tokens.clear();
+    size_t i = 0;
+    while (true) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i == line.size() || line[i] == '#') return true;
+        const size_t start = i;
+        while (i < line.size() && !is_blank(line[i]) && line[i] != '#') {
+            if (line[i] != '"') {
+                ++i;
+                continue;
+            }
+            i = quote_end(line, i);
+            if (i == std::string_view::npos)
+                return fail(l, "unterminated quote in " + quoted(line.substr(start)));
+        }
+        l.tokens.push_back(line.substr(start, i - start));
+    }
+}
+
+Num read_number(std::string_view s, uint64_t& value) {
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        s.remove_prefix(2);
+        base = 16;
+    }
+    const char* end = s.data() + s.size();
+    auto [stop, status] = std::from_chars(s.data(), end, value, base);
+    if (s.empty() || stop != end) return Num::Bad;
+    return status == std::errc() ? Num::Ok : Num::TooBig;
+}
+
+bool read_operand(Loader& l, std::string_view token, std::string_view what, uint64_t max, uint64_t& value) {
+    const std::string name(what);
+    switch (read_number(token, value)) {
+        case Num::Ok:
+            if (value <= max) return true;
+            [[fallthrough]];
+        case Num::TooBig:
+            return fail(l, name + " " + shown(token) + " is out of range 0.." + std::to_string(max));
+        case Num::Bad:
+            return fail(l, "bad " + name + " " + quoted(token) + ": expected a decimal or 0x hex number");
+    }
+    return false;
+}
+
+}  // namespace dtb
