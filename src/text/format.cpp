@@ -1,0 +1,221 @@
+#include "text/format.h"
+
+#include <algorithm>
+
+#include "external/dtb.h"
+#include "print/line.h"
+#include "print/print_state.h"
+#include "text/language.h"
+
+namespace {
+constexpr uint16_t kDayFirstOrder = 41;  // table 9: day and month swap places
+constexpr uint8_t kDigitCount = 5;       // digits of a 16-bit number
+constexpr uint8_t kHexDigitMax = 8;
+
+uint16_t first_field(const uint8_t* record) { return uint16_t(record[0] | record[1] << 8); }
+
+// Characters of the digit codes; code 13 comes from text 417, code 15 ends the text.
+constexpr uint8_t kDigitCodeText = 13;
+// clang-format off
+constexpr uint8_t kDigitChars[16] = {
+//   0    1    2    3    4    5    6    7    8    9   10   11   12  13   14  15
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '*', '#', 0, ' ', 0};
+// clang-format on
+}  // namespace
+
+void line_put_spaces(uint8_t n) {
+    for (uint8_t i = 0; i < n; ++i) line_put_char(' ');
+}
+
+void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
+    const uint8_t tens = tens_digit(v);
+    line_put_char(tens == '0' && keep_zero == 0 ? ' ' : tens);
+    line_put_char(units_digit(v));
+    if (sep != kNoSeparator) line_put_char(sep);
+}
+
+// d2.d1.d0, or d1.d2.d0 when table 9 holds the day-first order.
+void line_put_date(uint8_t d0, uint8_t d1, uint8_t d2) {
+    uint8_t record[kMaxRecord] = {};
+    const uint8_t count = uint8_t(db_rddtb(9, kNoIndex, kNoIndex, record));
+    if (count != 0 && first_field(record) == kDayFirstOrder) std::swap(d1, d2);
+    line_put_2digits(d2, '.', 1);
+    line_put_2digits(d1, '.', 1);
+    line_put_2digits(d0, kNoSeparator, 1);
+}
+
+void line_put_time(uint8_t t0, uint8_t t1, uint8_t t2) {
+    line_put_2digits(t0, ':', 1);
+    line_put_2digits(t1, ':', 1);
+    line_put_2digits(t2, kNoSeparator, 1);
+}
+
+void line_put_number(uint16_t v, uint8_t width, uint8_t align, uint8_t digits) {
+    if (align > 1) return line_put_spaces(width);
+    const uint8_t c = std::clamp<uint8_t>(digits, 1, kDigitCount);
+    uint8_t text[kDigitCount];
+    for (uint8_t i = c; i-- > 0; v /= 10) text[i] = uint8_t('0' | v % 10);
+    uint8_t start = 0;
+    while (start < c - 1 && text[start] == '0') ++start;
+    const uint8_t k = uint8_t(c - start);
+    const uint8_t blanks = width > k ? uint8_t(width - k) : 0;
+    if (align == 0) line_put_spaces(blanks);
+    line_put_bytes(text + start, k);
+    if (align == 1) line_put_spaces(blanks);
+}
+
+void line_put_byte_number(uint8_t v, uint8_t width, uint8_t align) { line_put_number(v, width, align, 3); }
+
+namespace {
+// One digit code per packed half; the source advances by step bytes per packed byte.
+unsigned unpack(const uint8_t* source, unsigned step, uint8_t* destination, uint8_t count) {
+    unsigned n = 0;
+    destination[0] = kDigitEnd;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t packed = source[i * step];
+        destination[n] = uint8_t(packed >> 4);
+        if (destination[n] == kDigitEnd) return n;
+        destination[++n] = uint8_t(packed & 0x0F);
+        if (destination[n] == kDigitEnd) return n;
+        ++n;
+    }
+    destination[n] = kDigitEnd;
+    return n;
+}
+
+// Converts the codes and the closing code 15 in place to characters.
+uint8_t codes_to_text(uint8_t* text, unsigned count) {
+    for (unsigned i = 0; i <= count; ++i) {
+        const uint8_t code = text[i];
+        if (code == kDigitCodeText) {
+            text_copy(417, text + i, 1);
+        } else {
+            text[i] = kDigitChars[code];
+        }
+    }
+    return uint8_t(count);
+}
+}  // namespace
+
+uint8_t unpack_digits(const uint8_t* packed, uint8_t* destination, uint8_t count) {
+    return uint8_t(unpack(packed, 1, destination, count));
+}
+
+uint8_t unpack_digit_cells(const uint8_t* cells, uint8_t* destination, uint8_t count) {
+    return uint8_t(unpack(cells, 2, destination, count));
+}
+
+uint8_t digits_to_text(const uint8_t* packed, uint8_t* destination, uint8_t count) {
+    return codes_to_text(destination, unpack(packed, 1, destination, count));
+}
+
+uint8_t digit_cells_to_text(const uint8_t* cells, uint8_t* destination, uint8_t count) {
+    return codes_to_text(destination, unpack(cells, 2, destination, count));
+}
+
+void hex_digits(uint32_t v, uint8_t* destination, uint8_t n) {
+    static constexpr char kHexChars[] = "0123456789ABCDEF";
+    if (n > kHexDigitMax) return;
+    for (uint8_t i = 0; i < n; ++i) destination[n - 1 - i] = uint8_t(kHexChars[(v >> (4 * i)) & 0x0F]);
+}
+
+void decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator) {
+    uint8_t n = 0;
+    do {
+        destination[n++] = uint8_t('0' | v % 10);
+        v /= 10;
+    } while (v != 0);
+    destination[n] = terminator;
+    std::reverse(destination, destination + n);
+}
+
+void byte_decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator) {
+    decimal_digits(v & 0xFF, destination, terminator);
+}
+
+uint8_t find_byte(const uint8_t* buffer, size_t size, uint8_t b) {
+    const size_t limit = std::min<size_t>(size, 256);
+    for (size_t i = 0; i < limit; ++i)
+        if (buffer[i] == b) return uint8_t(i);
+    return uint8_t(std::min<size_t>(size, 255));
+}
+
+namespace {
+// Table 750 gives the decimal places u in which amounts are stored; shown with two decimal places
+// (d = 1) or in whole units (any other d), v becomes (v + add) * multiply / divide.
+struct Scaling {
+    uint8_t two_places;
+    uint16_t unit;
+    uint32_t add, multiply, divide;
+};
+// clang-format off
+constexpr Scaling kScalings[] = {
+//   d=1   u   add  multiply  divide
+    {1,    3,    5,        1,     10},
+    {1,    1,    0,       10,      1},
+    {1,    0,    0,      100,      1},
+    {0,    3,  500,        1,   1000},
+    {0,    2,   50,        1,    100},
+    {0,    1,    5,        1,     10},
+};  // any other u: unchanged
+// clang-format on
+
+uint32_t amount_scaled(uint32_t v, uint8_t decimals) {
+    uint8_t record[kMaxRecord] = {};
+    if (uint8_t(db_rddtb(750, kNoIndex, kNoIndex, record)) == 0 || record[0] == 0xFF) return v;
+    const uint8_t two_places = decimals == 1 ? 1 : 0;
+    const uint16_t unit = first_field(record);
+    for (const Scaling& s : kScalings)
+        if (s.two_places == two_places && s.unit == unit) return (v + s.add) * s.multiply / s.divide;
+    return v;
+}
+
+// Layout 0 plain digits, 1 two decimal places, 2 thousands groups, 3 both; 4 and above plain.
+struct AmountLayout {
+    uint8_t thousands, decimal;  // separator characters; thousands 0: none
+    unsigned layout;
+};
+
+AmountLayout amount_layout(uint8_t no_grouping, uint8_t localised, uint8_t decimals) {
+    if (localised == 0) return {0, 0, 0};
+    const uint8_t thousands = g_print.system_type == 4 ? 0 : text_get(415)[0];
+    const uint8_t decimal = text_get(416)[0];
+    const bool grouped = thousands != 0 && no_grouping == 0;
+    return {thousands, decimal, grouped ? decimals + 2u : decimals};
+}
+
+bool group_before(uint8_t i, unsigned layout) {
+    if (layout == 2) return i == 3 || i == 6 || i == 9;
+    if (layout == 3) return i == 5 || i == 8;
+    return false;
+}
+
+constexpr unsigned kAmountMax = 255 + 3;  // digit positions and at most three separators
+}  // namespace
+
+uint8_t format_amount(uint8_t* destination, size_t size, uint32_t v, uint8_t no_grouping, uint8_t localised,
+                      uint8_t n, uint8_t decimals) {
+    if (localised == 1) v = amount_scaled(v, decimals);
+    const AmountLayout a = amount_layout(no_grouping, localised, decimals);
+    const bool separators = g_print.system_type != 1;
+    uint8_t reversed[kAmountMax];
+    unsigned count = 0;
+    unsigned significant = 0;  // position of the leftmost character shown; blanks left of it
+    for (uint8_t i = 0; i < n; ++i, v /= 10) {
+        if (i == 2 && (a.layout == 1 || a.layout == 3)) {
+            if (separators) reversed[count++] = a.decimal;
+            significant = count;
+        }
+        if (group_before(i, a.layout) && separators) reversed[count++] = a.thousands;
+        if (v % 10 != 0) significant = count;
+        reversed[count++] = uint8_t('0' | v % 10);
+    }
+    const size_t written = std::min<size_t>({count, size, 255});
+    for (size_t j = 0; j < written; ++j) {
+        const size_t p = count - 1 - j;
+        destination[j] = p > significant ? ' ' : reversed[p];
+    }
+    return uint8_t(written);
+}
+
+void set_system_type(uint8_t type) { g_print.system_type = type; }
