@@ -1,0 +1,121 @@
+#include "text/headers.h"
+
+#include <algorithm>
+
+#include "print/line.h"
+#include "print/print_state.h"
+#include "text/format.h"
+#include "text/header_table.h"
+#include "text/language.h"
+#include "text/menu.h"
+
+namespace {
+
+constexpr uint8_t kHeaderTextMax = 48;  // header_text never gives more
+constexpr uint8_t kOwnLengthMax = 120;  // a text at its own length
+constexpr uint8_t kPaddedTextMax = 20;  // a text in a padded column
+constexpr unsigned kLabelSize = kMenuLabelLimit + 1;
+
+struct Label {
+    uint8_t chars[kLabelSize];
+    uint8_t count;
+};
+
+Label path_label(uint16_t t, uint16_t anchor) {
+    Label label = {};
+    label.count = menu_path_label(t, anchor, label.chars, kMenuLabelLimit);
+    return label;
+}
+
+// The label cut to w, then blanks up to w.
+void put_label_padded(const Label& label, uint8_t w) {
+    const uint8_t k = std::min(label.count, w);
+    line_put_bytes(label.chars, k);
+    line_put_spaces(uint8_t(w - k));
+}
+
+// The first characters of the text, at most 20 and at most w; returns their number.
+uint8_t put_text_cut(uint16_t t, uint8_t w) {
+    uint8_t text[kHeaderTextMax];
+    const uint8_t k = std::min(header_text(t, text, kPaddedTextMax), w);
+    line_put_bytes(text, k);
+    return k;
+}
+
+// The text, one blank, then its label searched after the anchor, padded: w characters in all.
+void put_text_path(uint16_t t, uint16_t anchor, uint8_t w) {
+    const uint8_t k = put_text_cut(t, w);
+    line_put_char(' ');
+    put_label_padded(path_label(t, anchor), w > k ? uint8_t(w - k - 1) : 0);
+}
+
+// v from first to last: two digits (tens blank unless keep_zero), then the blanks.
+void put_2digit_numbers(const Step& s) {
+    for (unsigned v = s.first; v <= s.last; ++v) {
+        line_put_2digits(uint8_t(v), kNoSeparator, s.keep_zero);
+        line_put_spaces(s.width);
+    }
+}
+
+// v from first to last: the units digit, then the blanks.
+void put_units_digits(const Step& s) {
+    for (unsigned v = s.first; v <= s.last; ++v) {
+        line_put_char(units_digit(uint8_t(v)));
+        line_put_spaces(s.width);
+    }
+}
+
+void perform(const Step& s) {
+    switch (s.op) {
+        case Op::End: return;
+        case Op::T: header_put_text(s.text); return;
+        case Op::P: header_put_text_padded(s.text, s.width); return;
+        case Op::TL: header_put_text_path_after(s.text, s.anchor, s.width); return;
+        case Op::LP: header_put_path_after_padded(s.text, s.anchor, s.width); return;
+        case Op::L: header_put_path_after(s.text, s.anchor); return;
+        case Op::S: line_put_spaces(s.width); return;
+        case Op::Ch: line_put_char(uint8_t(s.text)); return;
+        case Op::E: line_end(); return;
+        case Op::Crlf:
+            line_put_char('\r');
+            line_put_char('\n');
+            return;
+        case Op::N: put_2digit_numbers(s); return;
+        case Op::U: put_units_digits(s); return;
+    }
+}
+
+}  // namespace
+
+uint8_t header_put_text(uint16_t t) {
+    uint8_t text[kHeaderTextMax];
+    const uint8_t count = header_text(t, text, kOwnLengthMax);
+    line_put_bytes(text, count);
+    return count;
+}
+
+void header_put_text_padded(uint16_t t, uint8_t w) { line_put_spaces(uint8_t(w - put_text_cut(t, w))); }
+
+void header_put_text_path(uint16_t t, uint8_t w) { put_text_path(t, kNoAnchor, w); }
+
+void header_put_text_path_after(uint16_t t, uint16_t anchor, uint8_t w) { put_text_path(t, anchor, w); }
+
+void header_put_path_padded(uint16_t t, uint8_t w) { put_label_padded(path_label(t, kNoAnchor), w); }
+
+void header_put_path_after_padded(uint16_t t, uint16_t anchor, uint8_t w) {
+    put_label_padded(path_label(t, anchor), w);
+}
+
+void header_put_path(uint16_t t) { header_put_path_after(t, kNoAnchor); }
+
+void header_put_path_after(uint16_t t, uint16_t anchor) {
+    const Label label = path_label(t, anchor);
+    line_put_bytes(label.chars, label.count);
+}
+
+void print_item_headers() {
+    for (const Step& s : item_header_steps(current_item(), current_index())) {
+        if (s.op == Op::End) return;
+        perform(s);
+    }
+}
