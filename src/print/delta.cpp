@@ -1,4 +1,250 @@
-// Temporary placeholder until the difference printout lands.
-#include "print/delta.h"
+// The difference printout: two print runs in lock-step, one per KDS, writing the second run's lines
+// that the first run has no equal for.
+#include <sys/stat.h>
 
-int print_delta_kds(int, void*, void*, const char*, const char*, const char*) { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "external/dtb.h"
+#include "print/delta.h"
+#include "print/delta_internal.h"
+#include "print/output.h"
+#include "print/print_state.h"
+#include "print/run.h"
+#include "text/language.h"
+
+namespace {
+
+// Used when the language's title format is not six "%s" and literal text.
+constexpr char kFallbackTitleFormat[] = "%s %s %s / %s %s %s";
+constexpr unsigned kTitleTexts = 6;
+
+constexpr bool format_valid(const char* format) {
+    unsigned strings = 0;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == 's') {
+            ++strings;
+        } else if (*p != '%') {
+            return false;  // another conversion, or a '%' that ends the format
+        }
+    }
+    return strings == kTitleTexts;
+}
+static_assert(format_valid(kFallbackTitleFormat));
+
+// One of the two print runs: its state between steps, its KDS and whether its script goes on.
+struct Run {
+    RunState* state;
+    void* kds;
+    bool more;
+};
+
+struct Delta {
+    Run first;
+    Run second;
+    HeadingMemory headings;
+};
+
+uint16_t item_of(const RunState& state) { return state.cursor.script[state.cursor.position]; }
+uint16_t index_of(const Run& run) { return run.state->cursor.current_index; }
+
+// The bytes of a line in use; a length past the buffer counts only what the buffer holds.
+unsigned line_size(const LineBuffer& line) { return line.length < kLineSize ? line.length : kLineSize; }
+
+bool lines_equal(const LineBuffer& a, const LineBuffer& b) {
+    return a.length == b.length && std::memcmp(a.bytes, b.bytes, line_size(a)) == 0;
+}
+
+void put_chars(const char* text, size_t count) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    while (count > 0) {
+        const uint32_t part = count < kOutBufferSize ? uint32_t(count) : kOutBufferSize;
+        out_put_bytes(bytes, part);
+        bytes += part;
+        count -= part;
+    }
+}
+
+void put_text(const char* text) { put_chars(text, std::strlen(text)); }
+
+void put_line(const LineBuffer& line) { out_put_bytes(line.bytes, line_size(line)); }
+
+// Bytes that the difference printout writes itself end their lines with CR LF, whatever the KDS says.
+void put_crlf() {
+    out_put_byte(13);
+    out_put_byte(10);
+}
+
+// Written straight into the output buffer, so that names of any length are kept whole.
+void put_title(const char* format, const char* const (&texts)[kTitleTexts]) {
+    if (!title_format_valid(format)) format = kFallbackTitleFormat;
+    unsigned next = 0;
+    const char* literal = format;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        put_chars(literal, size_t(p - literal));
+        ++p;
+        if (*p == 's') {
+            put_text(texts[next++]);
+        } else {
+            put_chars(p, 1);  // "%%"
+        }
+        literal = p + 1;
+    }
+    put_text(literal);
+}
+
+void date_time_at(time_t when, DateTimeTexts& texts) {
+    tm local = {};
+    if (localtime_r(&when, &local) == nullptr) return;
+    std::snprintf(texts.date, sizeof texts.date, "%d.%02d.%ld", local.tm_mday, local.tm_mon + 1,
+                  long(local.tm_year) + 1900);
+    std::snprintf(texts.time, sizeof texts.time, "%d:%02d", local.tm_hour, local.tm_min);
+}
+
+// Each step of a run selects its KDS first: reads, line ends and texts follow that run's KDS.
+void run_begin(Run& run, int mode) {
+    script_setup(mode);
+    set_db_ptr(run.kds);
+    run_start();
+    run_save(*run.state);
+}
+
+void run_print(Run& run) {
+    run_restore(*run.state);
+    set_db_ptr(run.kds);
+    print_item_line();
+    run_save(*run.state);
+}
+
+void run_advance(Run& run) {
+    run_restore(*run.state);
+    set_db_ptr(run.kds);
+    run.more = cursor_advance();
+    run_save(*run.state);
+}
+
+void run_advance_print(Run& run) {
+    run_restore(*run.state);
+    set_db_ptr(run.kds);
+    run.more = cursor_advance();
+    print_item_line();
+    run_save(*run.state);
+}
+
+// Equal current indexes stand for the same entry: a run behind moves on. Entries only the first
+// KDS has are passed over, entries only the second has are written.
+void catch_up(Delta& d) {
+    while (index_of(d.first) != index_of(d.second) && d.first.more && d.second.more) {
+        while (index_of(d.first) < index_of(d.second) && d.first.more) run_advance_print(d.first);
+        while (index_of(d.first) > index_of(d.second) && d.second.more) {
+            write_second_line(d.headings, *d.second.state);
+            run_advance_print(d.second);
+        }
+    }
+}
+
+void delta_pass(Delta& d) {
+    run_print(d.first);
+    run_print(d.second);
+    heading_note(d.headings, *d.second.state);
+    catch_up(d);
+    if (!lines_equal(d.first.state->line, d.second.state->line))
+        write_second_line(d.headings, *d.second.state);
+    run_advance(d.first);
+    run_advance(d.second);
+}
+
+int print_delta(Delta& d, int mode, const char* name1, const char* name2, const char* out_name) {
+    tzset();  // dates in the time zone the process has now
+    DateTimeTexts date1 = kUnknownDateTime, date2 = kUnknownDateTime;
+    file_date_time(name1, date1);
+    if (name2 != nullptr) {
+        file_date_time(name2, date2);
+    } else {
+        now_date_time(date2);
+    }
+    if (out_name == nullptr || !out_open(out_name)) return 0;
+    run_begin(d.first, mode);
+    run_begin(d.second, mode);
+    put_crlf();
+    const char* const texts[] = {name1,      date1.date, date1.time, name2 ? name2 : name1,
+                                 date2.date, date2.time};
+    put_title(delta_title_format(), texts);  // the second KDS is selected: its language
+    put_crlf();
+    put_crlf();
+    if (!lines_equal(d.first.state->line, d.second.state->line)) put_line(d.second.state->line);
+    while (d.first.more || d.second.more) delta_pass(d);
+    return out_close() ? 1 : 0;
+}
+
+}  // namespace
+
+void run_save(RunState& state) {
+    state.line = g_print.line;
+    state.cursor = g_print.cursor;
+    state.keyed_position = g_print.keyed_position;
+}
+
+void run_restore(const RunState& state) {
+    g_print.line = state.line;
+    g_print.cursor = state.cursor;
+    g_print.keyed_position = state.keyed_position;
+}
+
+void heading_note(HeadingMemory& headings, const RunState& second) {
+    const uint16_t item = item_of(second);
+    if (!heading_flag(item)) return;
+    if (second.cursor.current_index == 0 && item > 0 && !heading_flag(uint16_t(item - 1))) headings.count = 0;
+    if (headings.count >= kHeadingLinesMax) return;
+    headings.lines[headings.count++] = second.line;
+    headings.mark = uint16_t(item + 1);
+}
+
+void write_second_line(HeadingMemory& headings, const RunState& second) {
+    if (headings.mark == item_of(second)) {
+        put_crlf();
+        for (uint8_t i = 0; i < headings.count; ++i) put_line(headings.lines[i]);
+        headings.mark = kNoItem;
+        headings.count = 0;
+    }
+    put_line(second.line);
+}
+
+void file_date_time(const char* file_name, DateTimeTexts& texts) {
+    struct stat info = {};
+    if (file_name == nullptr || stat(file_name, &info) != 0) return;
+    date_time_at(info.st_mtime, texts);
+}
+
+void now_date_time(DateTimeTexts& texts) {
+    const time_t now = std::time(nullptr);
+    if (now != time_t(-1)) date_time_at(now, texts);
+}
+
+bool title_format_valid(const char* format) { return format != nullptr && format_valid(format); }
+
+int print_delta_kds_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
+                          const char* name2, const char* out_name) {
+    auto* first = static_cast<RunState*>(allocate(sizeof(RunState)));
+    auto* second = static_cast<RunState*>(allocate(sizeof(RunState)));
+    int result = 0;
+    if (first != nullptr && second != nullptr) {
+        Delta d = {{first, kds1, true}, {second, kds2, true}, {}};
+        d.headings.mark = kNoItem;
+        result = print_delta(d, mode, name1 ? name1 : "", name2, out_name);
+    }
+    std::free(first);
+    std::free(second);
+    return result;
+}
+
+int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                    const char* out_name) {
+    return print_delta_kds_using([](size_t size) { return std::malloc(size); }, mode, kds1, kds2, name1,
+                                 name2, out_name);
+}

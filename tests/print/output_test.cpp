@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ TEST(Line, LineEndFollowsTable714) {
     }
 }
 
-// The printout is its frame of line ends around the bodies: a leading line end, then item 0.
+// A leading line end, then item 0; only the headers of items 49 and 51 put CR LF whatever table 714 says.
 TEST(Printout, BeginsWithALineEndAndEndsEveryLineAsTable714Says) {
     TestKds kds("kds 1\nrecord 714 - - : u16:1\n");
     const std::string path = temp_path("print.txt");
@@ -88,7 +89,7 @@ TEST(Printout, BeginsWithALineEndAndEndsEveryLineAsTable714Says) {
     const std::string text = read_file(path);
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text.substr(0, 1), "\n");
-    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 2);
 }
 
 }  // namespace

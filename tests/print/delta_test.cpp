@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "print/delta.h"
+#include "print/delta_internal.h"
+#include "print/output.h"
+#include "print/print_state.h"
+#include "print/run.h"
+#include "test_kds.h"
+#include "test_texts.h"
+
+namespace {
+
+// Sets the process's time zone for one test.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        had_old_ = old != nullptr;
+        if (had_old_) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (had_old_) {
+            setenv("TZ", old_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+  private:
+    bool had_old_;
+    std::string old_;
+};
+
+time_t utc(int year, int month, int day, int hour, int minute) {
+    tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return timegm(&t);
+}
+
+// A file at path whose modification time is mtime.
+std::string dated_file(const std::string& path, time_t mtime) {
+    std::ofstream(path) << "kds 1\n";
+    const timeval times[2] = {{mtime, 0}, {mtime, 0}};
+    EXPECT_EQ(utimes(path.c_str(), times), 0) << path;
+    return path;
+}
+
+std::string delta_output(const TestKds& first, const TestKds& second, const char* name1, const char* name2,
+                         int mode = 1) {
+    const std::string out = temp_path("delta.txt");
+    EXPECT_EQ(print_delta_kds(mode, first.get(), second.get(), name1, name2, out.c_str()), 1);
+    return read_file(out);
+}
+
+// What every difference printout begins with.
+std::string head(const std::string& title) { return "\r\n" + title + "\r\n\r\n"; }
+
+struct ItemLine {
+    uint16_t item;
+    uint16_t index;
+    std::string line;
+};
+
+// The item lines of the single printout of kds, in order.
+std::vector<ItemLine> item_lines(const TestKds& kds, int mode) {
+    kds.select();
+    script_setup(mode);
+    run_start();
+    std::vector<ItemLine> lines = {{0, 0, line_string()}};
+    do {
+        print_item_line();
+        lines.push_back({current_item(), current_index(), line_string()});
+    } while (cursor_advance());
+    return lines;
+}
+
+std::string lines_of(const std::vector<ItemLine>& lines, uint16_t item) {
+    std::string text;
+    for (const ItemLine& l : lines)
+        if (l.item == item) text += l.line;
+    return text;
+}
+
+std::string line_at(const std::vector<ItemLine>& lines, uint16_t item, uint16_t index) {
+    for (const ItemLine& l : lines)
+        if (l.item == item && l.index == index) return l.line;
+    ADD_FAILURE() << "no line of item " << item << " at index " << index;
+    return "";
+}
+
+// Heading groups of the short script, and the item whose first line repeats them.
+struct HeadingGroup {
+    uint16_t next_item;
+    uint16_t first, last;
+};
+constexpr HeadingGroup kShortScriptGroups[] = {
+    {8, 6, 7},    {11, 9, 10},  {19, 17, 18},    {22, 20, 21},    {30, 28, 29},
+    {36, 34, 35}, {45, 43, 44}, {158, 156, 157}, {372, 370, 371},
+};
+
+// The difference printout body when every line of the second run differs from the first run's.
+std::string all_lines_written(const std::vector<ItemLine>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool first_of_item = i == 0 || lines[i - 1].item != lines[i].item;
+        for (const HeadingGroup& g : kShortScriptGroups) {
+            if (!first_of_item || g.next_item != lines[i].item) continue;
+            text += "\r\n";
+            for (uint16_t item = g.first; item <= g.last; ++item) text += lines_of(lines, item);
+        }
+        text += lines[i].line;
+    }
+    return text;
+}
+
+LineBuffer line_of(const std::string& text) {
+    LineBuffer line = {};
+    std::memcpy(line.bytes, text.data(), text.size());
+    line.length = uint8_t(text.size());
+    return line;
+}
+
+class DeltaTest : public testing::Test {
+  protected:
+    void SetUp() override { test_texts_reset(); }
+    void TearDown() override { test_texts_reset(); }
+};
+
+// Names that no file has: their dates cannot be read.
+constexpr char kUnknown[] = "--.--.---- --:--";
+
+TEST_F(DeltaTest, IdenticalKdsGiveOnlyTheTitle) {
+    ScopedTimeZone zone("UTC0");
+    const char* text =
+        "kds 1\nrecord 714 - - : u16:1\nrecord 124 9 - : u16:7\nrecord 56 9 - : cells:\"209\"\n";
+    TestKds first(text), second(text);
+    const std::string name1 = dated_file(temp_path("old.kds"), utc(2004, 3, 7, 9, 5));
+    const std::string name2 = dated_file(temp_path("new.kds"), utc(2011, 12, 24, 18, 30));
+    for (int mode : {0, 1}) {
+        EXPECT_EQ(delta_output(first, second, name1.c_str(), name2.c_str(), mode),
+                  head(name1 + " 7.03.2004 9:05 / " + name2 + " 24.12.2011 18:30"))
+            << "mode " << mode;
+    }
+}
+
+// Item 36 lists the stations that have an entry in table 124; the list is preceded by the
+// headings of items 34 and 35.
+TEST_F(DeltaTest, NewAndChangedEntriesAreWrittenUnderTheirHeadingsOnce) {
+    test_text_set(700, "entry");
+    const char* call_numbers =
+        "record 56 4 - : cells:\"204\"\nrecord 56 9 - : cells:\"209\"\n"
+        "record 56 12 - : cells:\"212\"\n";
+    TestKds first(std::string("kds 1\n") + call_numbers +
+                  "record 124 4 - : u16:11\nrecord 124 9 - : u16:5\n");
+    TestKds second(std::string("kds 1\n") + call_numbers +
+                   "record 124 9 - : u16:7\nrecord 124 12 - : u16:3\n");
+    const std::vector<ItemLine> lines = item_lines(second, 1);
+    const std::string changed = line_at(lines, 36, 9), added = line_at(lines, 36, 12);
+    EXPECT_NE(changed.find("08"), std::string::npos) << changed;  // as the second KDS shows it
+    EXPECT_EQ(delta_output(first, second, "a", "b"), head(std::string("a ") + kUnknown + " / b " + kUnknown) +
+                                                         "\r\n" + lines_of(lines, 34) + lines_of(lines, 35) +
+                                                         changed + added);
+}
+
+// Lines, line ends and texts of each run follow its own KDS; the bytes the difference printout
+// writes itself end with CR LF.
+TEST_F(DeltaTest, EachRunPrintsInTheLanguageAndLineEndOfItsKds) {
+    for (uint16_t id = 0; id < kTestTextCount; ++id) {
+        test_text_set(0, id, "de");
+        test_text_set(1, id, "en");
+    }
+    test_delta_format_set(0, "DE %s %s %s %s %s %s");
+    test_delta_format_set(1, "EN %s %s %s %s %s %s");
+    const char* crlf_de = "kds 1\n";
+    const char* lf_en = "kds 1\nrecord 10 0 - : u8:1\nrecord 714 - - : u16:1\n";
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* title;
+    };
+    const Case cases[] = {
+        {crlf_de, lf_en, "EN a --.--.---- --:-- b --.--.---- --:--"},
+        {lf_en, crlf_de, "DE a --.--.---- --:-- b --.--.---- --:--"},
+    };
+    for (const Case& c : cases) {
+        TestKds first(c.first), second(c.second);
+        const std::string expected = head(c.title) + all_lines_written(item_lines(second, 1));
+        EXPECT_EQ(delta_output(first, second, "a", "b"), expected) << c.title;
+    }
+}
+
+TEST_F(DeltaTest, NoSecondNameShowsTheFirstNameDatedNow) {
+    TestKds first("kds 1\n"), second("kds 1\n");
+    const std::string name1 = dated_file(temp_path("old.kds"), utc(2004, 3, 7, 9, 5));
+    DateTimeTexts before = kUnknownDateTime, after = kUnknownDateTime;
+    now_date_time(before);
+    const std::string output = delta_output(first, second, name1.c_str(), nullptr);
+    now_date_time(after);
+    DateTimeTexts file = kUnknownDateTime;
+    file_date_time(name1.c_str(), file);
+    const std::string start = name1 + " " + file.date + " " + file.time + " / " + name1 + " ";
+    EXPECT_TRUE(output == head(start + before.date + " " + before.time) ||
+                output == head(start + after.date + " " + after.time))
+        << output;
+    EXPECT_STRNE(before.date, kUnknownDateTime.date);
+}
+
+TEST_F(DeltaTest, DatesAndTimesInLocalTime) {
+    struct Case {
+        const char* zone;
+        time_t mtime;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"UTC0", utc(2004, 3, 7, 9, 5), "7.03.2004", "9:05"},  // no leading zero on day and hour
+        {"CET-1", utc(2004, 3, 7, 8, 5), "7.03.2004", "9:05"},
+        {"UTC0", utc(1999, 12, 31, 23, 59), "31.12.1999", "23:59"},
+        {"CET-1", utc(1999, 12, 31, 23, 30), "1.01.2000", "0:30"},
+    };
+    const std::string path = temp_path("dated.kds");
+    for (const Case& c : cases) {
+        ScopedTimeZone zone(c.zone);
+        dated_file(path, c.mtime);
+        DateTimeTexts texts = kUnknownDateTime;
+        file_date_time(path.c_str(), texts);
+        EXPECT_STREQ(texts.date, c.date) << c.zone << " " << c.mtime;
+        EXPECT_STREQ(texts.time, c.time) << c.zone << " " << c.mtime;
+    }
+}
+
+TEST_F(DeltaTest, UnreadableModificationTimeShowsDashes) {
+    DateTimeTexts texts = {"kept", "kept"};
+    file_date_time(temp_path("missing.kds").c_str(), texts);
+    EXPECT_STREQ(texts.date, "kept");  // left as they are
+    TestKds first("kds 1\n"), second("kds 1\n");
+    const std::string missing = temp_path("missing.kds");
+    EXPECT_EQ(delta_output(first, second, missing.c_str(), missing.c_str()),
+              head(missing + " " + kUnknown + " / " + missing + " " + kUnknown));
+}
+
+TEST_F(DeltaTest, TitleFormatMustHoldSixStrings) {
+    const std::string fallback = std::string("a ") + kUnknown + " / b " + kUnknown;
+    struct Case {
+        const char* format;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"%s|%s|%s|%s|%s|%s", "a|--.--.----|--:--|b|--.--.----|--:--"},
+        {"100%% %s%s%s%s%s%s %%", "100% a--.--.------:--b--.--.------:-- %"},  // "%%" is a percent sign
+        {"%s %s %s %s %s", fallback},
+        {"%s %s %s %s %s %s %s", fallback},
+        {"%s %s %s %s %s %d", fallback},
+        {"%s %s %s %s %s %s %n", fallback},
+        {"%-9s %s %s %s %s %s", fallback},
+        {"%s %s %s %s %s %s %", fallback},
+        {"", fallback},
+    };
+    TestKds first("kds 1\n"), second("kds 1\n");
+    for (const Case& c : cases) {
+        test_delta_format_set(0, c.format);
+        EXPECT_EQ(delta_output(first, second, "a", "b"), head(c.title)) << c.format;
+    }
+}
+
+TEST_F(DeltaTest, LongNamesKeepTheirDates) {
+    ScopedTimeZone zone("UTC0");
+    const std::string dir = temp_path(std::string(200, 'd')) + "/" + std::string(200, 'e');
+    std::filesystem::create_directories(dir);
+    const std::string name1 = dated_file(dir + "/" + std::string(200, 'o'), utc(2004, 3, 7, 9, 5));
+    const std::string name2 = dated_file(dir + "/" + std::string(200, 'n'), utc(2010, 10, 1, 0, 0));
+    TestKds first("kds 1\n"), second("kds 1\n");
+    EXPECT_EQ(delta_output(first, second, name1.c_str(), name2.c_str()),
+              head(name1 + " 7.03.2004 9:05 / " + name2 + " 1.10.2010 0:00"));
+}
+
+int g_allocations_left = 0;
+void* allocate_some(size_t size) { return g_allocations_left-- > 0 ? std::malloc(size) : nullptr; }
+
+TEST_F(DeltaTest, FailuresReturnZero) {
+    TestKds first("kds 1\n"), second("kds 1\n");
+    const std::string out = temp_path("delta.txt");
+    for (int allocations : {0, 1}) {  // the first or the second run state cannot be allocated
+        g_allocations_left = allocations;
+        EXPECT_EQ(print_delta_kds_using(allocate_some, 1, first.get(), second.get(), "a", "b", out.c_str()),
+                  0);
+        EXPECT_FALSE(std::filesystem::exists(out)) << allocations;
+    }
+    const std::string no_folder = temp_path("missing") + "/delta.txt";
+    EXPECT_EQ(print_delta_kds(1, first.get(), second.get(), "a", "b", no_folder.c_str()), 0);
+    EXPECT_EQ(print_delta_kds(1, first.get(), second.get(), "a", "b", nullptr), 0);
+    if (std::filesystem::exists("/dev/full")) {  // every write fails
+        EXPECT_EQ(print_delta_kds(1, first.get(), second.get(), "a", "b", "/dev/full"), 0);
+    }
+}
+
+TEST_F(DeltaTest, RunStateKeepsTheWholeLine) {
+    const uint16_t script[] = {0, 30};
+    g_print.line = line_of(std::string(126, 'x') + "\r\n");
+    g_print.cursor = {script, 2, 1, 376, 5};
+    g_print.keyed_position = 17;
+    RunState state = {};
+    run_save(state);
+    g_print.line = {};
+    g_print.cursor = {};
+    g_print.keyed_position = 0;
+    run_restore(state);
+    EXPECT_EQ(line_string(), std::string(126, 'x') + "\r\n");
+    EXPECT_EQ(g_print.cursor.script, script);
+    EXPECT_EQ(g_print.cursor.position, 1);
+    EXPECT_EQ(g_print.cursor.current_index, 5);
+    EXPECT_EQ(g_print.keyed_position, 17);
+}
+
+// A line of the second run: its script position and index, and whether it is written.
+struct SecondLine {
+    uint16_t position;  // in the test's script
+    uint16_t index;
+    std::string line;
+    bool written;
+};
+
+std::string heading_output(const uint16_t (&script)[8], const std::vector<SecondLine>& lines) {
+    const std::string out = temp_path("headings.txt");
+    EXPECT_TRUE(out_open(out.c_str()));
+    HeadingMemory headings = {};
+    headings.mark = kNoItem;
+    for (const SecondLine& l : lines) {
+        RunState second = {};
+        second.line = line_of(l.line);
+        second.cursor = {script, uint16_t(std::size(script)), l.position, 376, l.index};
+        heading_note(headings, second);
+        if (l.written) write_second_line(headings, second);
+    }
+    EXPECT_TRUE(out_close());
+    return read_file(out);
+}
+
+TEST_F(DeltaTest, HeadingsRepeatOnceBeforeTheItemAfterThem) {
+    const uint16_t script[] = {5, 6, 7, 8, 9, 10, 11, 12};  // 6, 7, 9, 10: heading items
+    const std::vector<SecondLine> lines = {
+        {1, 0, "A\n", false}, {2, 0, "B\n", false},  // a group, passed over by
+        {4, 0, "C\n", false}, {5, 0, "D\n", false},  // the next group
+        {3, 0, "E\n", true},                         // not the item after the headings
+        {6, 0, "F\n", true},  {6, 1, "G\n", true},   // headings once, before the first line
+    };
+    EXPECT_EQ(heading_output(script, lines), "E\n\r\nC\nD\nF\nG\n");
+}
+
+TEST_F(DeltaTest, HeadingMemoryKeepsTheFirstTenLines) {
+    const uint16_t script[] = {261, 262, 263, 264, 265, 266, 267, 268};  // 262, 263: heading items
+    const std::string whole = std::string(126, 'h') + "\r\n";            // 120 columns and more
+    std::vector<SecondLine> lines = {{1, 0, whole, false}};
+    std::string expected = "\r\n" + whole;
+    for (uint16_t i = 1; i < 12; ++i) {
+        lines.push_back({1, i, "H" + std::to_string(i) + "\n", false});
+        if (i < 10) expected += "H" + std::to_string(i) + "\n";
+    }
+    lines.push_back({2, 0, "X\n", true});
+    lines.push_back({2, 1, "Y\n", true});
+    EXPECT_EQ(heading_output(script, lines), expected + "X\nY\n");
+}
+
+}  // namespace
