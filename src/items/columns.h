@@ -1,0 +1,106 @@
+// Row layouts of the item printers: a short list of steps per item, read by one interpreter.
+// A step appends a field, a fill, a text or the entry number; fills count from the column that the
+// last field (or the entry number in decimal) opened.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+
+// What an index argument of a field step stands for.
+enum class Arg : uint8_t {
+    None,      // 0xFFFF: no index
+    Row,       // the row's entry: the station of a station row, the entry number i of a numbered row
+    K,         // the sub-entry k of a ForK loop
+    Value,     // the constant in Index::value
+    Trunk,     // the trunk number t of a port row
+    Logical,   // t + 376, the trunk's logical port number
+    Index376,  // the current index + 376
+};
+
+struct Index {
+    Arg arg;
+    uint16_t value;
+};
+
+inline constexpr Index kNone{Arg::None, 0};
+inline constexpr Index kRow{Arg::Row, 0};
+inline constexpr Index kK{Arg::K, 0};
+inline constexpr Index kTrunk{Arg::Trunk, 0};
+inline constexpr Index kLogical{Arg::Logical, 0};
+inline constexpr Index kIndex376{Arg::Index376, 0};
+constexpr Index N(uint16_t v) { return {Arg::Value, v}; }
+
+enum class Op : uint8_t {
+    End,                      // unused slot: the layout ends here
+    Field,                    // print_field(value, index1, index2); opens a column of the field result
+    BlanksTo,                 // blanks until the column holds width
+    DashesTo,                 // "-" until the column holds width
+    EmptyDashes,              // column still empty: width "-", which then count as the column
+    EmptyDashesElseBlanksTo,  // column empty: value "-"; otherwise blanks until it holds width
+    Blanks,                   // width blanks
+    Chars,                    // width times the character value
+    Text,                     // text value at its own length
+    TextPadded,               // text value in width columns
+    Z2,                       // entry number n = row + 1: two digits, zero-led
+    B2,                       // n: two digits, blank-led
+    U1,                       // n: its units digit
+    L3,                       // n as a byte number, left-aligned in 3 columns
+    L8,                       // n as a byte number, left-aligned in 8 columns
+    D,                        // n in decimal; opens a column of its digits
+    R3,                       // n in decimal, right-aligned in 3 columns
+    ForK,                     // the steps up to Next repeat for k = 0 .. width - 1
+    Next,
+};
+
+struct Step {
+    Op op;
+    uint16_t value;  // table, text id, character or dash count
+    uint8_t width;
+    Index index1;
+    Index index2;
+};
+
+inline constexpr unsigned kMaxSteps = 9;
+using Steps = std::array<Step, kMaxSteps>;
+
+// Step makers, named as the layouts are written: "field T", "blanks to w", "4 b", ...
+constexpr Step F(uint16_t table, Index i1 = kRow, Index i2 = kNone) { return {Op::Field, table, 0, i1, i2}; }
+constexpr Step BlanksTo(uint8_t w) { return {Op::BlanksTo, 0, w, kNone, kNone}; }
+constexpr Step DashesTo(uint8_t w) { return {Op::DashesTo, 0, w, kNone, kNone}; }
+constexpr Step EmptyDashes(uint8_t n) { return {Op::EmptyDashes, 0, n, kNone, kNone}; }
+constexpr Step EmptyDashesElseBlanksTo(uint8_t n, uint8_t w) {
+    return {Op::EmptyDashesElseBlanksTo, n, w, kNone, kNone};
+}
+constexpr Step B(uint8_t n) { return {Op::Blanks, 0, n, kNone, kNone}; }
+constexpr Step Chars(uint8_t c, uint8_t n) { return {Op::Chars, c, n, kNone, kNone}; }
+constexpr Step Text(uint16_t t) { return {Op::Text, t, 0, kNone, kNone}; }
+constexpr Step TextPadded(uint16_t t, uint8_t w) { return {Op::TextPadded, t, w, kNone, kNone}; }
+constexpr Step ForK(uint8_t count) { return {Op::ForK, 0, count, kNone, kNone}; }
+constexpr Step Next() { return {Op::Next, 0, 0, kNone, kNone}; }
+inline constexpr Step Z2{Op::Z2, 0, 0, kNone, kNone};
+inline constexpr Step B2{Op::B2, 0, 0, kNone, kNone};
+inline constexpr Step U1{Op::U1, 0, 0, kNone, kNone};
+inline constexpr Step L3{Op::L3, 0, 0, kNone, kNone};
+inline constexpr Step L8{Op::L8, 0, 0, kNone, kNone};
+inline constexpr Step D{Op::D, 0, 0, kNone, kNone};
+inline constexpr Step R3{Op::R3, 0, 0, kNone, kNone};
+
+// The layout of one print item.
+struct Layout {
+    uint16_t item;
+    Steps steps;
+};
+
+// What the index arguments and the entry number of a row refer to.
+struct RowValues {
+    uint16_t row;
+    uint16_t trunk;
+};
+
+// Appends the steps for one row.
+void put_steps(std::span<const Step> steps, RowValues values);
+// The layout of the item, or nullptr.
+const Layout* find_layout(std::span<const Layout> layouts, uint16_t item);
+
+// v in decimal without leading zeros, preceded by blanks up to width; returns the digit count.
+uint8_t put_decimal_right(uint32_t v, uint8_t width);
