@@ -1,0 +1,37 @@
+// Renderings shared by many tables, and the pieces the renderings of their own reuse.
+#pragma once
+#include <cstdint>
+
+#include "fields/catalogue.h"
+
+inline constexpr uint16_t kNoValue = 0xFFFF;  // no value in a 16-bit field
+inline constexpr uint8_t kNoByte = 0xFF;      // no value in a byte; ends strings
+
+// Little-endian fields of a record; the caller keeps offset + size within the buffer.
+constexpr uint16_t field16(const uint8_t* record, unsigned offset) {
+    return uint16_t(record[offset] | record[offset + 1] << 8);
+}
+constexpr uint32_t field32(const uint8_t* record, unsigned offset) {
+    return uint32_t(field16(record, offset)) | uint32_t(field16(record, offset + 2)) << 16;
+}
+
+// How a character cell string ends, and how its cells show.
+enum class CellText : uint8_t {
+    Plain,        // ends before a cell 0xFFFF or a low byte 0xFF
+    DigitOrChar,  // the same; a low byte below 10 shows as its decimal digit
+    ZeroEnds,     // ends before a cell 0xFFFF or 0x0000
+};
+
+// Renders the record read into the record buffer by rendering r; returns the field result.
+uint8_t render(const Rendering& r, uint16_t index1, uint16_t index2, uint8_t count);
+
+uint8_t field_result(Res r, uint8_t appended, uint8_t count);
+// Text or padded choice of value by r; count is the read count for a kept result.
+uint8_t put_choice(const Rendering& r, uint16_t value, uint8_t count);
+// Character cells from offset 0 of a size-byte buffer, at most count cells; returns the characters.
+uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode);
+// Packed digit cells from offset on, at most cells cells and within the size-byte buffer;
+// returns the digits appended.
+uint8_t put_digit_cells(const uint8_t* buffer, unsigned size, unsigned offset, unsigned cells);
+uint8_t put_decimal(uint32_t v);  // decimal form; returns its digits
+void put_chars(const char* s);    // a fixed run of characters

@@ -1,0 +1,93 @@
+#include "fields/field.h"
+
+#include <algorithm>
+
+#include "external/dtb.h"
+#include "fields/catalogue.h"
+#include "fields/families.h"
+#include "print/line.h"
+#include "text/format.h"
+
+namespace {
+
+// Tables 8 and 74 read an amount, 83 and 238 a keyed record; every other table the record buffer.
+uint8_t* read_buffer(uint32_t table) {
+    if (table == 8 || table == 74) return g_print.amount;
+    if (table != 83 && table != 238) return g_print.record;
+    uint8_t* keyed = g_print.keyed;
+    keyed[0] = uint8_t(g_print.keyed_position);
+    keyed[1] = uint8_t(g_print.keyed_position >> 8);
+    keyed[2] = uint8_t(kKeyedMark);
+    keyed[3] = uint8_t(kKeyedMark >> 8);
+    return keyed;
+}
+
+// Module types whose positions hold two local numbers, and those numbered by sub-position.
+constexpr uint16_t kTwoPerPosition[] = {1, 2, 5, 6, 16, 134, 136, 144};
+constexpr uint16_t kBySubPosition[] = {3, 4, 146, 152, 226};
+
+bool listed(const auto& types, uint16_t type) {
+    return std::ranges::find(types, type) != std::ranges::end(types);
+}
+
+uint16_t local_number(uint16_t module_type, uint8_t position, uint8_t sub_position) {
+    if (listed(kTwoPerPosition, module_type)) return uint16_t(position * 2 + (sub_position == 1 ? 1 : 0));
+    if (listed(kBySubPosition, module_type)) return sub_position;
+    return position;
+}
+
+// Appends v by the divisors 10000 down to 1, from its first non-zero digit on; 0 appends nothing.
+void put_significant_digits(uint16_t v) {
+    bool started = false;
+    for (uint16_t divisor = 10000; divisor != 0; divisor /= 10) {
+        const uint8_t digit = uint8_t(v / divisor % 10);
+        started = started || digit != 0;
+        if (started) line_put_char(uint8_t(0x30 | digit));
+    }
+}
+
+}  // namespace
+
+uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
+    const uint8_t count = uint8_t(db_rddtb(table, index1, index2, read_buffer(table)));
+    if (count == 0) return 0;
+    const Rendering* r = find_rendering(table);
+    if (r == nullptr) return count;  // read only
+    return render(*r, index1, index2, count);
+}
+
+void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
+    // n + 1 cells of up to 255 bytes read; 256 cells decode as 255, since the width cut (at most
+    // 255 characters) never reaches the 256th.
+    uint8_t cells[2 * 256] = {};
+    const uint8_t n = uint8_t(db_rddtb(56, station, kNoIndex, cells));
+    uint8_t text[2 * 256 + 1];
+    const uint8_t decoded = n == 0 ? 0 : digit_cells_to_text(cells, text, uint8_t(std::min(n + 1, 255)));
+    const uint8_t c = std::min(decoded, width);
+    if (align == 0) {
+        line_put_spaces(uint8_t(width - c));
+        line_put_bytes(text, c);
+    } else if (align == 1) {
+        line_put_bytes(text, c);
+        line_put_spaces(uint8_t(width - c));
+    }
+}
+
+uint16_t port_location(uint16_t port) {
+    uint8_t location[kMaxRecord] = {};
+    if (uint8_t(db_rddtb(425, port, kNoIndex, location)) == 0) return kNoValue;
+    if (field16(location, 0) == kNoValue) return kNoValue;
+    const uint8_t slot = location[0];
+    uint8_t module[kMaxRecord] = {};
+    if (uint8_t(db_rddtb(424, slot, kNoIndex, module)) == 0) return kNoValue;
+    return uint16_t(slot * 100 + local_number(field16(module, 0), location[2], location[4]) + 1);
+}
+
+void print_plain_number() {
+    const uint16_t item = current_item();
+    const uint32_t table = item == 8 ? 72 : item == 11 ? 250 : 0;
+    if (table == 0) return;
+    uint8_t record[kMaxRecord] = {};
+    if (uint8_t(db_rddtb(table, current_index(), kNoIndex, record)) == 0) return;
+    put_significant_digits(field16(record, 0));
+}
