@@ -30,7 +30,8 @@ struct Command {
     Cmd cmd;
 };
 constexpr Command kCommands[] = {
-    {"print", "[--short] [--utf8] KDS [-o OUT]", "printout of KDS (the short script with --short)", Cmd::Print},
+    {"print", "[--short] [--utf8] KDS [-o OUT]", "printout of KDS (the short script with --short)",
+     Cmd::Print},
     {"diff", "[--short] [--now] [--utf8] OLD NEW [-o OUT]",
      "what NEW shows new or changed against OLD (--now dates NEW with the current time)", Cmd::Diff},
     {"texts", "CODE", "every text id of language CODE as ID<TAB>text, in its code page", Cmd::Texts},
@@ -48,7 +49,8 @@ const Language kLanguages[] = {KDS_LANGUAGES(KDS_LANGUAGE_ENTRY)};
 
 void print_help(FILE* to) {
     std::fprintf(to, "Usage: kdsprint COMMAND [OPTIONS]\n\nCommands:\n");
-    for (const Command& c : kCommands) std::fprintf(to, "  kdsprint %s %s\n      %s\n", c.name, c.usage, c.help);
+    for (const Command& c : kCommands)
+        std::fprintf(to, "  kdsprint %s %s\n      %s\n", c.name, c.usage, c.help);
     std::fprintf(to,
                  "  kdsprint --help | --version\n\n"
                  "Without -o the printout goes to standard output. --utf8 converts it from the code page\n"
@@ -176,7 +178,8 @@ int write_printout(const char* out, const char* code_page, F print) {
     std::remove(temp);
     if (ok && code_page != nullptr) text = to_utf8(text, code_page);
     if (!ok || !write_all(out, text)) {
-        std::fprintf(stderr, "kdsprint: cannot write the printout to %s\n", out != nullptr ? out : "standard output");
+        std::fprintf(stderr, "kdsprint: cannot write the printout to %s\n",
+                     out != nullptr ? out : "standard output");
         return kPrintFailed;
     }
     return kOk;
@@ -204,7 +207,8 @@ int run_diff(const Options& o) {
 }
 
 int run_texts(const Options& o) {
-    if (o.operands.size() != 1 || o.out != nullptr || o.short_script) return usage_error("texts takes one language code");
+    if (o.operands.size() != 1 || o.out != nullptr || o.short_script)
+        return usage_error("texts takes one language code");
     for (const Language& l : kLanguages) {
         if (std::strcmp(l.code, o.operands[0]) != 0) continue;
         for (unsigned id = 0; id < langtab_text_count; ++id)
@@ -216,13 +220,15 @@ int run_texts(const Options& o) {
 }
 
 int run_check(const Options& o) {
-    if (o.operands.size() != 1 || o.out != nullptr || o.short_script) return usage_error("check takes one KDS file");
+    if (o.operands.size() != 1 || o.out != nullptr || o.short_script)
+        return usage_error("check takes one KDS file");
     LoadedKds kds;
     if (!load(o.operands[0], kds)) return kUsage;
     dtb_counts c{};
     dtb_count(kds.kds, &c);
-    std::printf("%s: ok: %zu records, %zu keyed records, %zu devices, %zu ports, %zu physical ports, country %u\n",
-                o.operands[0], c.records, c.keyed_records, c.devices, c.ports, c.phyports, c.country);
+    std::printf(
+        "%s: ok: %zu records, %zu keyed records, %zu devices, %zu ports, %zu physical ports, country %u\n",
+        o.operands[0], c.records, c.keyed_records, c.devices, c.ports, c.phyports, c.country);
     return kOk;
 }
 
@@ -239,10 +245,10 @@ int main(int argc, char** argv) {
         const bool printing = c.cmd == Cmd::Print || c.cmd == Cmd::Diff;
         if (!parse_options(argc, argv, o, c.cmd == Cmd::Diff, printing)) return kUsage;
         switch (c.cmd) {
-        case Cmd::Print: return run_print(o);
-        case Cmd::Diff: return run_diff(o);
-        case Cmd::Texts: return run_texts(o);
-        case Cmd::Check: return run_check(o);
+            case Cmd::Print: return run_print(o);
+            case Cmd::Diff: return run_diff(o);
+            case Cmd::Texts: return run_texts(o);
+            case Cmd::Check: return run_check(o);
         }
     }
     std::fprintf(stderr, "kdsprint: unknown command '%s'\n", argv[1]);

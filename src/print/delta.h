@@ -2,4 +2,5 @@
 #pragma once
 
 int print_kds(int mode, void* kds, const char* file_name);
-int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2, const char* out_name);
+int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                    const char* out_name);

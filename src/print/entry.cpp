@@ -6,7 +6,9 @@
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
-KDSPRINT_EXPORT int PrintKDS(int mode, void* kds, const char* file_name) { return print_kds(mode, kds, file_name); }
+KDSPRINT_EXPORT int PrintKDS(int mode, void* kds, const char* file_name) {
+    return print_kds(mode, kds, file_name);
+}
 
 KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                                   const char* out_name) {

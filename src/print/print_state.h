@@ -24,10 +24,10 @@ struct Cursor {
 };
 
 struct OutputFile {
-    int fd;            // -1: closed
-    uint8_t* buffer;   // kOutBufferSize bytes while open
+    int fd;           // -1: closed
+    uint8_t* buffer;  // kOutBufferSize bytes while open
     uint32_t fill;
-    bool failed;       // a write failed; the entry point reports it
+    bool failed;  // a write failed; the entry point reports it
 };
 
 struct LanguageTable {

@@ -16,30 +16,30 @@ bool at_last_repetition() { return int(current_index()) == int(repeat_count()) -
 
 uint16_t item_repeat_count(const ItemInfo& info) {
     switch (info.repeat) {
-    case Repeat::Fixed: return info.count;
-    case Repeat::Flag2: return feature_flag(2) != 0 ? 60 : 1;
-    case Repeat::Flag3: return feature_flag(3) != 0 ? 60 : 1;
+        case Repeat::Fixed: return info.count;
+        case Repeat::Flag2: return feature_flag(2) != 0 ? 60 : 1;
+        case Repeat::Flag3: return feature_flag(3) != 0 ? 60 : 1;
     }
     return 1;
 }
 
 uint16_t item_start_index(const ItemInfo& info) {
     switch (info.start) {
-    case Start::Zero: return 0;
-    case Start::Slot2: return 2;
-    case Start::Position200: return 200;
-    case Start::CountryCode: return uint8_t(db_rddtb_country_code());
+        case Start::Zero: return 0;
+        case Start::Slot2: return 2;
+        case Start::Position200: return 200;
+        case Start::CountryCode: return uint8_t(db_rddtb_country_code());
     }
     return 0;
 }
 
 bool wants_extra_line_end(const ItemInfo& info) {
     switch (info.extra) {
-    case Extra::None: return false;
-    case Extra::Always: return true;
-    case Extra::AtLast: return at_last_repetition();
-    case Extra::Flag2AtLast: return feature_flag(2) != 0 && at_last_repetition();
-    case Extra::Flag3AtLast: return feature_flag(3) != 0 && at_last_repetition();
+        case Extra::None: return false;
+        case Extra::Always: return true;
+        case Extra::AtLast: return at_last_repetition();
+        case Extra::Flag2AtLast: return feature_flag(2) != 0 && at_last_repetition();
+        case Extra::Flag3AtLast: return feature_flag(3) != 0 && at_last_repetition();
     }
     return false;
 }

@@ -36,17 +36,12 @@ struct FieldCase {
     int result;
 };
 
-class FieldTest : public testing::Test {
+class FieldTest : public PrintTest {
   protected:
     void SetUp() override {
-        test_texts_reset();
-        text_tables_setup();
-        set_system_type(0);
-        line_reset();
-        g_print.keyed_position = 0;
+        PrintTest::SetUp();
         set_cursor(0, 0);
     }
-    void TearDown() override { test_texts_reset(); }
 
     // Puts the cursor on print item `item` with current index `index`.
     void set_cursor(uint16_t item, uint16_t index) {

@@ -39,22 +39,30 @@ inline std::string body_at(uint16_t item, uint16_t index, uint16_t repeat = 0) {
     return body();
 }
 
-class Items : public testing::Test {
+// One row of an item printer: the item at the index over a KDS (records without the "kds 1" line).
+struct RowCase {
+    uint16_t item, index;
+    const char* kds;
+    std::string row;
+};
+
+inline void check_rows(const RowCase* begin, const RowCase* end) {
+    for (const RowCase* c = begin; c != end; ++c) {
+        TestKds kds(std::string("kds 1\n") + c->kds);
+        EXPECT_EQ(body_at(c->item, c->index), c->row) << "item " << c->item << " index " << c->index;
+    }
+}
+
+class Items : public PrintTest {
   protected:
     void SetUp() override {
-        test_texts_reset();
-        text_tables_setup();
-        line_reset();
-        const struct {
-            uint16_t id;
-            const char* text;
-        } texts[] = {
+        PrintTest::SetUp();
+        test_texts_set({
             {616, "Yes"},    {617, "No"},      {618, "Off"},   {619, "On"},     {640, "Std"},
             {654, "Out"},    {655, "In"},      {660, "Free"},  {659, "Busy"},   {700, "Grp"},
             {1230, "Line"},  {1286, "Mod8"},   {1277, "Trk8"}, {1420, "T115"},  {1423, "First"},
             {1424, "Third"}, {1435, "Second"}, {1437, "Kind"}, {1514, "Plain"}, {758, "Say"},
             {799, "Ask"},    {557, "Nr"},
-        };
-        for (const auto& t : texts) test_text_set(t.id, t.text);
+        });
     }
 };

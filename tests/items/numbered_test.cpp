@@ -6,23 +6,10 @@
 
 namespace {
 
-struct Case {
-    uint16_t item, index;
-    const char* kds;
-    std::string row;
-};
-
-void check_rows(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        TestKds kds(std::string("kds 1\n") + c->kds);
-        EXPECT_EQ(body_at(c->item, c->index), c->row) << "item " << c->item << " index " << c->index;
-    }
-}
-
 TEST_F(Items, NumberedRows) {
     std::string row_249 = "01   ";
     for (int k = 0; k < 10; ++k) row_249 += (k == 3 ? "12---" : dashes(5)) + " ";
-    const Case cases[] = {
+    const RowCase cases[] = {
         // entry number i + 1, zero-led, and 3 blanks
         {8, 0, "record 72 0 - : u16:1234\n", "01   1234"},
         {8, 15, "record 72 15 - : u16:7\n", "16   7"},
@@ -42,7 +29,7 @@ TEST_F(Items, NumberedRows) {
 }
 
 TEST_F(Items, PairRows) {
-    const Case cases[] = {
+    const RowCase cases[] = {
         // item 54 at 3: entries 6 and 7, numbered 7 and 8 left-aligned in 3 columns
         {54, 3, "record 5 6 - : cells:\"11\"\n",
          "7     11" + dashes(23) + blanks(5) + "8     " + dashes(25) + blanks(5)},
@@ -63,7 +50,7 @@ TEST_F(Items, PairRows) {
 TEST_F(Items, FixedRows) {
     test_text_set(904, "Two");
     const std::string slots_358 = "09  " + blanks(15 * 4);
-    const Case cases[] = {
+    const RowCase cases[] = {
         {143, 5, "record 392 5 - : cells:\"55\"\n", "6" + blanks(11) + "55"},
         {302, 0, "record 409 0 - : cells:\"12\"\nrecord 536 0 - : u16:0\n",
          " 1  " + pad("12", 40) + "******  Off"},

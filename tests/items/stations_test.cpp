@@ -6,19 +6,6 @@
 
 namespace {
 
-struct Case {
-    uint16_t item, index;
-    const char* kds;
-    std::string row;
-};
-
-void check_rows(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        TestKds kds(std::string("kds 1\n") + c->kds);
-        EXPECT_EQ(body_at(c->item, c->index), c->row) << "item " << c->item << " index " << c->index;
-    }
-}
-
 TEST_F(Items, StationRows) {
     const char* const station5 =
         "record 56 5 - : cells:\"2105\"\nrecord 171 5 - : u16:0\nrecord 55 5 - : str:\"Anna\"\n"
@@ -27,7 +14,7 @@ TEST_F(Items, StationRows) {
         "record 56 0 - : cells:\"10\"\nrecord 56 436 - : cells:\"99\"\n"
         "record 119 0 - : u16:4\nrecord 119 436 - : u16:8\n";
     const std::string columns_106 = blanks(9 + 11) + blanks(9);  // table 117 absent, table 118 absent
-    const Case cases[] = {
+    const RowCase cases[] = {
         // the call number left-aligned in 6 columns and a blank, then the columns filled as they say
         {30, 5, station5, "2105   " + pad("Plain", 20) + pad("Anna", 17) + pad("Free", 20)},
         // a station without records: blank call number, the fills alone
@@ -58,7 +45,7 @@ TEST_F(Items, HighStationRows) {
     for (int k = 0; k < 10; ++k) row_94_even += dashes(6) + " ";
     const char* const station439 =
         "record 56 439 - : cells:\"439\"\nrecord 121 439 12 : u16:5\nrecord 56 5 - : cells:\"77\"\n";
-    const Case cases[] = {
+    const RowCase cases[] = {
         // item 94: station 436 + i div 2; odd i: 7 blanks and sub-entries 10..19
         {94, 7, station439, row_94_odd},
         {94, 6, station439, row_94_even},

@@ -19,7 +19,7 @@ struct Result {
 };
 
 class Kdsprint : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("kdsprint-cli-" + std::to_string(getpid()) + "-" +
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -44,7 +44,8 @@ protected:
 
     Result run(const std::string& args) const {
         const std::string out = path("stdout"), err = path("stderr");
-        const std::string cmd = std::string(KDSPRINT_BIN) + " " + args + " >" + out + " 2>" + err + " </dev/null";
+        const std::string cmd =
+            std::string(KDSPRINT_BIN) + " " + args + " >" + out + " 2>" + err + " </dev/null";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
     }
@@ -62,7 +63,8 @@ TEST_F(Kdsprint, HelpAndVersion) {
 
 TEST_F(Kdsprint, UsageErrorsExit2) {
     const std::string kds = write("a.kds", "kds 1\n");
-    for (const char* args : {"", "frobnicate", "print", "print --bogus A", "print A B", "texts xyz", "check"}) {
+    for (const char* args :
+         {"", "frobnicate", "print", "print --bogus A", "print A B", "texts xyz", "check"}) {
         std::string line = args;
         if (line.find('A') != std::string::npos) line.replace(line.find('A'), 1, kds);
         Result r = run(line);

@@ -68,10 +68,10 @@ TEST(Line, LineEndFollowsTable714) {
         const char* end;
     };
     const Case cases[] = {
-        {"kds 1\n", "\r\n"},                                // absent: CR LF
-        {"kds 1\nrecord 714 - - : u16:0\n", "\r\n"},        // 0: CR LF
-        {"kds 1\nrecord 714 - - : u16:1\n", "\n"},          // any other value: LF
-        {"kds 1\nrecord 714 - - : u16:0x100\n", "\n"},      // the whole first field counts
+        {"kds 1\n", "\r\n"},                            // absent: CR LF
+        {"kds 1\nrecord 714 - - : u16:0\n", "\r\n"},    // 0: CR LF
+        {"kds 1\nrecord 714 - - : u16:1\n", "\n"},      // any other value: LF
+        {"kds 1\nrecord 714 - - : u16:0x100\n", "\n"},  // the whole first field counts
     };
     for (const Case& c : cases) {
         TestKds kds(c.kds);

@@ -51,10 +51,9 @@ TEST(Script, RepeatCountsAndStartIndexes) {
         uint16_t first;
     };
     const Case cases[] = {
-        {0, 1, 0},       {17, 2, 0},     {94, 300, 0},  {100, 1101, 200}, {193, 1101, 200},
-        {169, 1, 49},    {170, 1, 49},   {292, 11, 2},  {19, 1000, 0},    {369, 514, 0},
-        {121, 1, 0},     {196, 1, 0},    {199, 1, 0},   {262, 1, 0},      {321, 1, 0},
-        {1, 1, 0},
+        {0, 1, 0},    {17, 2, 0},   {94, 300, 0},  {100, 1101, 200}, {193, 1101, 200}, {169, 1, 49},
+        {170, 1, 49}, {292, 11, 2}, {19, 1000, 0}, {369, 514, 0},    {121, 1, 0},      {196, 1, 0},
+        {199, 1, 0},  {262, 1, 0},  {321, 1, 0},   {1, 1, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(by_item[c.item].size(), c.repetitions) << "item " << c.item;
@@ -81,8 +80,8 @@ TEST(Script, ShortScriptThenMainScript) {
     std::vector<uint16_t> items;
     for (auto [item, index] : walk(1))
         if (items.empty() || items.back() != item) items.push_back(item);
-    const std::vector<uint16_t> expected = {0,  6,  7,  8,  9,  10,  11,  12,  17,  18,  19,  20,  21,
-                                            22, 23, 27, 28, 29, 30, 34,  35,  36,  43,  44,  45,  141,
+    const std::vector<uint16_t> expected = {0,   6,   7,   8,   9,   10,  11,  12,  17,  18,  19, 20, 21,
+                                            22,  23,  27,  28,  29,  30,  34,  35,  36,  43,  44, 45, 141,
                                             142, 147, 156, 157, 158, 234, 337, 370, 371, 372, 374};
     EXPECT_EQ(items, expected);
     EXPECT_EQ(walk(0).front().first, 0);

@@ -3,7 +3,7 @@
 #include <string>
 
 class TestKds {
-public:
+  public:
     explicit TestKds(const std::string& text);  // fails the test when the text does not load
     ~TestKds();
     TestKds(const TestKds&) = delete;
@@ -11,7 +11,7 @@ public:
     void* get() const { return kds_; }
     void select() const;  // set_db_ptr
 
-private:
+  private:
     void* kds_;
 };
 

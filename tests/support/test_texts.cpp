@@ -4,6 +4,8 @@
 #include <deque>
 
 #include "print/line.h"
+#include "text/format.h"
+#include "text/language.h"
 
 namespace {
 std::deque<std::string> g_storage;  // keeps the texts that tests set alive
@@ -11,7 +13,7 @@ const char* const kDefaultDelta = "%s %s %s / %s %s %s";
 }  // namespace
 
 extern "C" {
-#define KDS_DEFINE_LANGUAGE(code)                 \
+#define KDS_DEFINE_LANGUAGE(code)                  \
     const char* texte_##code[kTestTextCount] = {}; \
     const char* co_titel_delta_##code = kDefaultDelta;
 KDS_LANGUAGES(KDS_DEFINE_LANGUAGE)
@@ -46,6 +48,18 @@ void test_text_set(uint16_t id, const char* text) {
 
 void test_delta_format_set(uint8_t language, const char* format) {
     *kFormats[language] = g_storage.emplace_back(format).c_str();
+}
+
+void test_texts_set(std::initializer_list<TestText> texts) {
+    for (const TestText& t : texts) test_text_set(t.id, t.text);
+}
+
+void reset_print_state() {
+    test_texts_reset();
+    text_tables_setup();
+    set_system_type(0);
+    line_clear();
+    g_print.keyed_position = 0;
 }
 
 std::string line_string() {

@@ -17,19 +17,7 @@ std::string text_of(const uint8_t* bytes, size_t n) {
     return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
-class Format : public testing::Test {
-  protected:
-    void SetUp() override {
-        test_texts_reset();
-        text_tables_setup();
-        set_system_type(0);
-        line_reset();
-    }
-    void TearDown() override {
-        set_system_type(0);
-        test_texts_reset();
-    }
-};
+class Format : public PrintTest {};
 
 TEST_F(Format, Spaces) {
     line_put_spaces(0);

@@ -20,20 +20,15 @@ const char* const kFlag2 = "kds 1\nrecord 577 2 - : u16:1\n";  // feature flag 2
 std::string pad(const std::string& s, size_t w) { return s + std::string(w - s.size(), ' '); }
 std::string blanks(size_t n) { return std::string(n, ' '); }
 
-class Headers : public testing::Test {
+class Headers : public PrintTest {
   protected:
     void SetUp() override {
-        test_texts_reset();
-        text_tables_setup();
-        line_reset();
-        const struct {
-            uint16_t id;
-            const char* text;
-        } texts[] = {{1351, "["},   {1352, "]"},           {557, "ABC"},   {440, k25},   {441, "0123456789"},
-                     {443, k20},    {725, "Twelve chars"}, {487, "Hdr"},   {444, "Row"}, {568, "Key"},
-                     {558, "Nr"},   {458, "Flagged"},      {505, "Title"}, {1257, "No"}, {633, "Name"},
-                     {501, "Date"}, {500, "Time"},         {820, "Sect"},  {1059, k25},  {577, "Col"}};
-        for (const auto& t : texts) test_text_set(t.id, t.text);
+        PrintTest::SetUp();
+        test_texts_set({{1351, "["},         {1352, "]"},   {557, "ABC"},          {440, k25},
+                        {441, "0123456789"}, {443, k20},    {725, "Twelve chars"}, {487, "Hdr"},
+                        {444, "Row"},        {568, "Key"},  {558, "Nr"},           {458, "Flagged"},
+                        {505, "Title"},      {1257, "No"},  {633, "Name"},         {501, "Date"},
+                        {500, "Time"},       {820, "Sect"}, {1059, k25},           {577, "Col"}});
     }
 };
 

@@ -15,14 +15,7 @@ std::string kds_with_language(unsigned language) {
     return "kds 1\nrecord 10 0 - : u8:" + std::to_string(language) + "\n";
 }
 
-class Language : public testing::Test {
-  protected:
-    void SetUp() override {
-        test_texts_reset();
-        text_tables_setup();
-    }
-    void TearDown() override { test_texts_reset(); }
-};
+class Language : public PrintTest {};
 
 TEST_F(Language, IndexFromTable10) {
     struct Case {

@@ -11,13 +11,11 @@
 
 namespace {
 
-class MenuTest : public testing::Test {
+class MenuTest : public PrintTest {
   protected:
     void SetUp() override {
-        test_texts_reset();
-        text_tables_setup();
-        test_text_set(1351, "[");
-        test_text_set(1352, "]");
+        PrintTest::SetUp();
+        test_texts_set({{1351, "["}, {1352, "]"}});
     }
     TestKds kds_{"kds 1\n"};
 };
