@@ -57,12 +57,11 @@ uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
 }
 
 void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
-    // n + 1 cells of up to 255 bytes read; 256 cells decode as 255, since the width cut (at most
-    // 255 characters) never reaches the 256th.
+    // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
     uint8_t cells[2 * 256] = {};
     const uint8_t n = uint8_t(db_rddtb(56, station, kNoIndex, cells));
     uint8_t text[2 * 256 + 1];
-    const uint8_t decoded = n == 0 ? 0 : digit_cells_to_text(cells, text, uint8_t(std::min(n + 1, 255)));
+    const uint8_t decoded = n == 0 ? 0 : digit_cells_to_text(cells, text, uint8_t(n + 1));
     const uint8_t c = std::min(decoded, width);
     if (align == 0) {
         line_put_spaces(uint8_t(width - c));

@@ -86,7 +86,9 @@ TEST_F(CallNumber, WidthAndAlignment) {
         {"record 56 3 - : cells:\"\"\n",              3, 6, 1, "      "},
         // n + 1 cells: an unterminated number of n bytes runs into the cell after it
         {"record 56 3 - count=2 : 12 00 34 00 ff\n",  3, 6, 1, "1234  "},
-        {"record 56 3 - count=255 : 12 00 34 00 56 00 ff\n", 3, 6, 1, "123456"},
+        {"record 56 3 - count=254 : 12 00 34 00 56 00 ff\n", 3, 6, 1, "123456"},
+        // the cell count n + 1 is a byte: 255 wraps it to 0, nothing is decoded
+        {"record 56 3 - count=255 : 12 00 34 00 56 00 ff\n", 3, 6, 1, "      "},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -98,11 +100,11 @@ TEST_F(CallNumber, WidthAndAlignment) {
     }
 }
 
-// A number with no end mark among 255 bytes decodes from the zeroed rest of its own buffer.
-TEST_F(CallNumber, ReadCount255StaysInItsBuffer) {
+// A number with no end mark among 254 bytes decodes from the zeroed rest of its own buffer.
+TEST_F(CallNumber, LongReadCountStaysInItsBuffer) {
     std::string cells;
     for (int i = 0; i < 52; ++i) cells += "99 00 ";
-    TestKds kds("kds 1\nrecord 56 1 - count=255 : " + cells + "\n");
+    TestKds kds("kds 1\nrecord 56 1 - count=254 : " + cells + "\n");
     print_call_number(1, 255, 1);
     EXPECT_EQ(line_string(), std::string(104, '9') + std::string(24, '0'));  // the line holds 128
 }
