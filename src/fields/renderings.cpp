@@ -189,11 +189,12 @@ uint8_t render_kind_destination() {
 
 // --- Sub-entry lists -------------------------------------------------------------------------
 
-// Tables 4, 78: the sixteen numbers of the group in table 57, "--" for an absent one.
+// Tables 4, 78: the sixteen numbers of the group in table 57, "--" for an absent one. Like every
+// sub-entry walk, the reads share one buffer of their own.
 uint8_t render_sub_entry_numbers(uint8_t count) {
     const uint16_t group = record_value();
+    uint8_t sub[kMaxRecord] = {};
     for (uint16_t i = 0; i < 16; ++i) {
-        uint8_t sub[kMaxRecord] = {};
         if (uint8_t(db_rddtb(57, group, i, sub)) != 0)
             line_put_2digits(sub[0], kNoSeparator, 0);
         else

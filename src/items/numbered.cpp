@@ -82,9 +82,9 @@ bool put_keyed_row() {
     return true;
 }
 
-// Table 373 at i: the packed digits when the entry is present and not empty.
-bool put_number_list_entry(uint16_t i) {
-    uint8_t record[kMaxRecord] = {};
+// Table 373 at i: the packed digits when the entry is present and not empty. The record buffer is
+// the walk's own, shared by its reads.
+bool put_number_list_entry(uint16_t i, uint8_t (&record)[kMaxRecord]) {
     if (uint8_t(db_rddtb(373, i, kNoIndex, record)) == 0 || record[0] == 0xFF) return false;
     put_decimal_right(i, 3);
     line_put_spaces(18);
@@ -126,7 +126,8 @@ void print_keyed_row() {
 }
 
 void print_number_list_row() {
+    uint8_t record[kMaxRecord] = {};
     for (; current_index() < repeat_count(); set_current_index(uint16_t(current_index() + 1))) {
-        if (put_number_list_entry(current_index())) return;
+        if (put_number_list_entry(current_index(), record)) return;
     }
 }

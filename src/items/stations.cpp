@@ -75,9 +75,9 @@ void put_half_row_of_94() {
     }
 }
 
-// The first 16-bit field of table 124 at the station, or 0xFFFF when absent.
-uint16_t station_entry(uint16_t station) {
-    uint8_t record[kMaxRecord] = {};
+// The first 16-bit field of table 124 at the station, or 0xFFFF when absent; the record buffer is
+// the walk's own, shared by its reads.
+uint16_t station_entry(uint16_t station, uint8_t (&record)[kMaxRecord]) {
     if (uint8_t(db_rddtb(124, station, kNoIndex, record)) == 0) return 0xFFFF;
     return uint16_t(record[0] | record[1] << 8);
 }
@@ -97,8 +97,9 @@ void print_station_row() {
 }
 
 void print_station_entry_row() {
+    uint8_t record[kMaxRecord] = {};
     for (; current_index() < repeat_count(); set_current_index(uint16_t(current_index() + 1))) {
-        const uint16_t v = station_entry(current_index());
+        const uint16_t v = station_entry(current_index(), record);
         if (v == 0xFFFF) continue;
         put_call_number_column(current_index());
         header_put_text(700);

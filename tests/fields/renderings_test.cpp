@@ -170,6 +170,10 @@ TEST_F(Renderings, SubEntryNumbers) {
         "record 78 - - : u16:3 00\nrecord 57 3 1 : u8:5\nrecord 57 3 15 : u8:12\nrecord 57 4 0 : u8:1\n", 78,
         0xFFFF, 0xFFFF);
     EXPECT_EQ(p, (Printed{"--  " + std::string(" 5  ") + absent.substr(0, 4 * 13) + "12  ", 3}));
+    // The sixteen reads share one buffer: a sub-entry that stores nothing shows what the last one left.
+    const Printed shared =
+        field("record 4 - - : u16:3\nrecord 57 3 0 : u8:12\nrecord 57 3 1 count=1 :\n", 4, 0xFFFF, 0xFFFF);
+    EXPECT_EQ(shared.line.substr(0, 8), "12  12  ");
 }
 
 TEST_F(Renderings, PrefixAndNumber) {
@@ -181,6 +185,9 @@ TEST_F(Renderings, PrefixAndNumber) {
                                                                                      304, 0xFFFF, 0xFFFF, "12345", 5},
         {"record 302 - - : u16:3 cells:\"345\"\nrecord 96 3 9 : cells:\"1234567890\"\n",
                                                                                      302, 0xFFFF, 0xFFFF, "12345678345", 11},
+        // the ten reads share one buffer: sub-entry 1 stores nothing and keeps sub-entry 0's 0xFF
+        {"record 302 - - : u16:3 cells:\"5\"\nrecord 96 3 0 : ff\nrecord 96 3 1 count=3 :\nrecord 96 3 2 : cells:\"07\"\n",
+                                                                                     302, 0xFFFF, 0xFFFF, "075",   3},
         // clang-format on
     };
     for (const FieldCase& c : cases) check(c);
