@@ -4,6 +4,8 @@
 
 #include <stddef.h>
 
+/* C declarations keep the C layout. */
+/* clang-format off */
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -22,6 +24,7 @@ struct dtb_counts {
 };
 void dtb_count(const void *kds, struct dtb_counts *counts);
 
+/* clang-format on */
 #ifdef __cplusplus
 }
 #endif

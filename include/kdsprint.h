@@ -2,6 +2,8 @@
 #ifndef KDSPRINT_H
 #define KDSPRINT_H
 
+/* C declarations keep the C layout. */
+/* clang-format off */
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -15,6 +17,7 @@ int PrintKDS(int mode, void *kds, const char *file_name);
    Returns 1 when done, 0 when memory or the output file fails. */
 int PrintDeltaKDS(int mode, void *kds1, void *kds2, const char *name1, const char *name2, const char *out_name);
 
+/* clang-format on */
 #ifdef __cplusplus
 }
 #endif

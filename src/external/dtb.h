@@ -6,7 +6,7 @@ extern "C" {
 void set_db_ptr(void* kds);
 // Low byte of the result: the read count, 0 = absent. The buffer must hold the largest record.
 int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer);
-int db_rddtb_country_code(void);          // low byte: country code
+int db_rddtb_country_code(void);              // low byte: country code
 uint8_t db_rddtb_device_typ(uint16_t index);  // 0xFF: no device
 int db_calc_phy_to_log_port(uint8_t slot, uint8_t first, uint8_t second, uint16_t result[2]);
 int db_calc_slot_relport_phyport(uint8_t slot, uint8_t relport, uint16_t result[2]);
