@@ -60,13 +60,7 @@ bool lines_equal(const LineBuffer& a, const LineBuffer& b) {
 }
 
 void put_chars(const char* text, size_t count) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-    while (count > 0) {
-        const uint32_t part = count < kOutBufferSize ? uint32_t(count) : kOutBufferSize;
-        out_put_bytes(bytes, part);
-        bytes += part;
-        count -= part;
-    }
+    out_put_bytes(reinterpret_cast<const uint8_t*>(text), uint32_t(count));
 }
 
 void put_text(const char* text) { put_chars(text, std::strlen(text)); }
