@@ -28,13 +28,17 @@ std::string full_installation() {
     return kds;
 }
 
-void print_kds_text(benchmark::State& state, const std::string& text, int mode) {
+// The parsed KDS, or null after marking the benchmark as skipped.
+void* parse(benchmark::State& state, const std::string& text, const char* name) {
     char error[512];
-    void* kds = dtb_parse(text.data(), text.size(), "bench", error, sizeof error);
-    if (kds == nullptr) {
-        state.SkipWithError(error);
-        return;
-    }
+    void* kds = dtb_parse(text.data(), text.size(), name, error, sizeof error);
+    if (kds == nullptr) state.SkipWithError(error);
+    return kds;
+}
+
+void print_kds_text(benchmark::State& state, const std::string& text, int mode) {
+    void* kds = parse(state, text, "bench");
+    if (kds == nullptr) return;
     const std::string out = "/tmp/kdsprint-bench-" + std::to_string(getpid()) + ".txt";
     for (auto _ : state) benchmark::DoNotOptimize(PrintKDS(mode, kds, out.c_str()));
     std::remove(out.c_str());
@@ -47,10 +51,14 @@ void BM_PrintFullInstallationShort(benchmark::State& state) { print_kds_text(sta
 
 void BM_DiffFullInstallation(benchmark::State& state) {
     const std::string text = full_installation();
-    const std::string changed = text + "record 55 400 - : str:\"New\"\nrecord 56 400 - : cells:\"9999\"\n";
-    char error[512];
-    void* a = dtb_parse(text.data(), text.size(), "old", error, sizeof error);
-    void* b = dtb_parse(changed.data(), changed.size(), "new", error, sizeof error);
+    // A station that only the second KDS has: its rows are written, each after its headings.
+    const std::string changed = text + "record 55 436 - : str:\"New\"\nrecord 56 436 - : cells:\"9999\"\n";
+    void* a = parse(state, text, "old");
+    void* b = a != nullptr ? parse(state, changed, "new") : nullptr;
+    if (b == nullptr) {
+        dtb_close(a);
+        return;
+    }
     const std::string out = "/tmp/kdsprint-bench-diff-" + std::to_string(getpid()) + ".txt";
     for (auto _ : state) benchmark::DoNotOptimize(PrintDeltaKDS(0, a, b, "old.kds", nullptr, out.c_str()));
     std::remove(out.c_str());

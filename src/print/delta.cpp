@@ -49,7 +49,6 @@ struct Delta {
     HeadingMemory headings;
 };
 
-uint16_t item_of(const RunState& state) { return state.cursor.script[state.cursor.position]; }
 uint16_t index_of(const Run& run) { return run.state->cursor.current_index; }
 
 // The bytes of a line in use; a length past the buffer counts only what the buffer holds.
@@ -108,26 +107,26 @@ void run_begin(Run& run, int mode) {
     run_save(*run.state);
 }
 
-void run_print(Run& run) {
+// One step of a run between two turns of the other: its state in, its KDS selected, its state out.
+template <typename Step>
+void run_step(Run& run, Step step) {
     run_restore(*run.state);
     set_db_ptr(run.kds);
-    print_item_line();
+    step();
     run_save(*run.state);
 }
 
+void run_print(Run& run) { run_step(run, print_item_line); }
+
 void run_advance(Run& run) {
-    run_restore(*run.state);
-    set_db_ptr(run.kds);
-    run.more = cursor_advance();
-    run_save(*run.state);
+    run_step(run, [&run] { run.more = cursor_advance(); });
 }
 
 void run_advance_print(Run& run) {
-    run_restore(*run.state);
-    set_db_ptr(run.kds);
-    run.more = cursor_advance();
-    print_item_line();
-    run_save(*run.state);
+    run_step(run, [&run] {
+        run.more = cursor_advance();
+        print_item_line();
+    });
 }
 
 // Equal current indexes stand for the same entry: a run behind moves on. Entries only the first
@@ -191,7 +190,7 @@ void run_restore(const RunState& state) {
 }
 
 void heading_note(HeadingMemory& headings, const RunState& second) {
-    const uint16_t item = item_of(second);
+    const uint16_t item = cursor_item(second.cursor);
     if (!heading_flag(item)) return;
     if (second.cursor.current_index == 0 && item > 0 && !heading_flag(uint16_t(item - 1))) headings.count = 0;
     if (headings.count >= kHeadingLinesMax) return;
@@ -200,7 +199,7 @@ void heading_note(HeadingMemory& headings, const RunState& second) {
 }
 
 void write_second_line(HeadingMemory& headings, const RunState& second) {
-    if (headings.mark == item_of(second)) {
+    if (headings.mark == cursor_item(second.cursor)) {
         put_crlf();
         for (uint8_t i = 0; i < headings.count; ++i) put_line(headings.lines[i]);
         headings.mark = kNoItem;

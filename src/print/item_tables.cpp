@@ -1,7 +1,5 @@
 #include "print/item_tables.h"
 
-#include <algorithm>
-
 namespace {
 
 // A list row starts with a marker that carries the row's value; the items of the row follow.

@@ -53,7 +53,7 @@ void append(const uint8_t* bytes, uint32_t n) {
 }  // namespace
 
 bool out_open(const char* file_name) {
-    out() = {.fd = -1, .buffer = nullptr, .fill = 0, .failed = false};
+    out() = kClosedOutput;
     int fd = open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     auto* buffer = static_cast<uint8_t*>(std::malloc(kOutBufferSize));
@@ -76,7 +76,7 @@ void out_put_line() { append(g_print.line.bytes, g_print.line.length); }
 
 void out_put_byte(uint8_t b) { append(&b, 1); }
 
-// Larger blocks than the buffer do not occur (a line is at most 128 bytes); they are split.
+// Blocks that need not fit the buffer (the title of the difference printout) go in pieces.
 void out_put_bytes(const uint8_t* bytes, uint32_t count) {
     while (count > 0) {
         uint32_t n = count < kOutBufferSize / 2 ? count : kOutBufferSize / 2;
@@ -91,6 +91,6 @@ bool out_close() {
     bool ok = !out().failed;
     if (out().fd >= 0 && close(out().fd) != 0) ok = false;
     std::free(out().buffer);
-    out() = {.fd = -1, .buffer = nullptr, .fill = 0, .failed = false};
+    out() = kClosedOutput;
     return ok;
 }

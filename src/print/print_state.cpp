@@ -3,7 +3,7 @@
 PrintState g_print = {.line = {},
                       .cursor = {},
                       .keyed_position = 0,
-                      .out = {.fd = -1, .buffer = nullptr, .fill = 0, .failed = false},
+                      .out = kClosedOutput,
                       .languages = {},
                       .system_type = 0,
                       .record = {},

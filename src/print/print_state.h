@@ -29,6 +29,7 @@ struct OutputFile {
     uint32_t fill;
     bool failed;  // a write failed; the entry point reports it
 };
+inline constexpr OutputFile kClosedOutput = {.fd = -1, .buffer = nullptr, .fill = 0, .failed = false};
 
 struct LanguageTable {
     const char* const* texts[kLanguageCount];
@@ -52,7 +53,8 @@ struct PrintState {
 
 extern PrintState g_print;
 
-inline uint16_t current_item() { return g_print.cursor.script[g_print.cursor.position]; }
+inline uint16_t cursor_item(const Cursor& c) { return c.script[c.position]; }
+inline uint16_t current_item() { return cursor_item(g_print.cursor); }
 inline uint16_t current_index() { return g_print.cursor.current_index; }
 inline void set_current_index(uint16_t i) { g_print.cursor.current_index = i; }
 inline uint16_t repeat_count() { return g_print.cursor.repeat_count; }

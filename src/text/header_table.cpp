@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "print/item_tables.h"
 #include "print/run.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr Step N(uint8_t k, uint8_t m, uint8_t z, uint8_t n) { return {Op::N, 0,
 constexpr Step U(uint8_t k, uint8_t m, uint8_t n) { return {Op::U, 0, kNoAnchor, n, k, m, 0}; }
 
 constexpr uint8_t kTitleWidth = 40;
-constexpr uint16_t kItemCount = 375;
 
 // Items whose header is a title with its menu path: TL text/40.
 struct TitleRow {

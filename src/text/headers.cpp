@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kHeaderTextMax = 48;  // header_text never gives more
 constexpr uint8_t kOwnLengthMax = 120;  // a text at its own length
 constexpr uint8_t kPaddedTextMax = 20;  // a text in a padded column
 constexpr unsigned kLabelSize = kMenuLabelLimit + 1;

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr uint8_t kTextEnd = 0xFF;  // ends a text like NUL does
-constexpr uint8_t kHeaderTextMax = 48;
 const uint8_t kEmptyText[] = {0};
 
 // ORDER LANG: index = language index, 0 = brd ... 26 = kat.

@@ -6,7 +6,6 @@ namespace {
 
 constexpr uint16_t kLabelOpen = 1351;   // text before the node names of a label
 constexpr uint16_t kLabelClose = 1352;  // text after them
-constexpr uint8_t kHeaderTextMax = 48;  // header_text never gives more
 
 const MenuNode& current_node(const WalkPosition& position) {
     const WalkPosition::Entry& entry = position.path[position.depth - 1];
