@@ -30,7 +30,7 @@ enum class Form : uint8_t {
 };
 
 // Renderings of their own, named by what they show.
-enum class Own : uint8_t {
+enum class OwnRendering : uint8_t {
     SubEntryNumbers,  // 4, 78: sixteen numbers of table 57
     Amount,           // 8, 74
     Date,             // 11
@@ -108,7 +108,7 @@ struct Rendering {
     Unlisted unlisted;   // TextChoice, PaddedChoice, Number
     Res result;          // of a listed value; Number: of any value but the no-value mark
     Form form;           // Number
-    Own own;             // Own
+    OwnRendering own;    // Own
 };
 
 // One maker per kind of row; unused fields stay zero.
@@ -120,7 +120,7 @@ constexpr Rendering padded(uint8_t width, ChoiceList c, Unlisted u, Res r) {
     return {Family::PaddedChoice, width, c, u, r, {}, {}};
 }
 constexpr Rendering number(Form f, Unlisted u, Res r) { return {Family::Number, 0, {}, u, r, f, {}}; }
-constexpr Rendering own(Own o) { return {Family::Own, 0, {}, {}, kKept, {}, o}; }
+constexpr Rendering own(OwnRendering o) { return {Family::Own, 0, {}, {}, kKept, {}, o}; }
 
 // The rendering of a table number; nullptr: the table is read only.
 const Rendering* find_rendering(uint32_t table);

@@ -53,7 +53,7 @@ uint8_t put_number_form(Form f, uint16_t value, const uint8_t* record) {
         case Form::UnitsByte:
         case Form::UnitsByteOneDash: line_put_char(units_digit(uint8_t(value))); return 1;
         case Form::UnitsPlusOne: line_put_char(units_digit(uint8_t(value + 1))); return 1;
-        case Form::DecimalByte: return put_decimal(uint8_t(value));
+        case Form::DecimalByte: return put_decimal(uint8_t(value), 0);
         case Form::TwoBytes:
             line_put_2digits(record[0], kNoSeparator, 1);
             line_put_2digits(record[2], kNoSeparator, 1);
@@ -136,14 +136,23 @@ uint8_t put_digit_cells(const uint8_t* buffer, unsigned size, unsigned offset, u
     return n;
 }
 
-uint8_t put_decimal(uint32_t v) {
-    uint8_t text[11];
-    decimal_digits(v, text, kNoByte);
-    const uint8_t n = find_byte(text, sizeof text, kNoByte);
-    line_put_bytes(text, n);
+uint8_t decimal_text(uint32_t v, uint8_t (&digits)[11]) {
+    decimal_digits(v, digits, kNoByte);
+    return find_byte(digits, sizeof digits, kNoByte);
+}
+
+uint8_t put_decimal(uint32_t v, uint8_t width) {
+    uint8_t digits[11];
+    const uint8_t n = decimal_text(v, digits);
+    if (n < width) line_put_spaces(uint8_t(width - n));
+    line_put_bytes(digits, n);
     return n;
 }
 
 void put_chars(const char* s) {
     for (; *s != '\0'; ++s) line_put_char(uint8_t(*s));
+}
+
+void put_repeated(uint8_t c, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) line_put_char(c);
 }

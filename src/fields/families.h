@@ -1,4 +1,5 @@
-// Renderings shared by many tables, and the pieces the renderings of their own reuse.
+// Renderings shared by many tables, and the pieces the renderings of their own and the item
+// printers reuse.
 #pragma once
 #include <cstdint>
 
@@ -33,5 +34,9 @@ uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, Cel
 // Packed digit cells from offset on, at most cells cells and within the size-byte buffer;
 // returns the digits appended.
 uint8_t put_digit_cells(const uint8_t* buffer, unsigned size, unsigned offset, unsigned cells);
-uint8_t put_decimal(uint32_t v);  // decimal form; returns its digits
-void put_chars(const char* s);    // a fixed run of characters
+// v in decimal without leading zeros, then the terminator kNoByte; returns the digit count.
+uint8_t decimal_text(uint32_t v, uint8_t (&digits)[11]);
+// v in decimal, preceded by blanks up to width; returns its digit count.
+uint8_t put_decimal(uint32_t v, uint8_t width);
+void put_chars(const char* s);             // a fixed run of characters
+void put_repeated(uint8_t c, unsigned n);  // n times the character c

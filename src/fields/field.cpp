@@ -14,12 +14,8 @@ namespace {
 uint8_t* read_buffer(uint32_t table) {
     if (table == 8 || table == 74) return g_print.amount;
     if (table != 83 && table != 238) return g_print.record;
-    uint8_t* keyed = g_print.keyed;
-    keyed[0] = uint8_t(g_print.keyed_position);
-    keyed[1] = uint8_t(g_print.keyed_position >> 8);
-    keyed[2] = uint8_t(kKeyedMark);
-    keyed[3] = uint8_t(kKeyedMark >> 8);
-    return keyed;
+    write_keyed_key(g_print.keyed);
+    return g_print.keyed;
 }
 
 // Module types whose positions hold two local numbers, and those numbered by sub-position.
@@ -80,6 +76,13 @@ uint16_t port_location(uint16_t port) {
     uint8_t module[kMaxRecord] = {};
     if (uint8_t(db_rddtb(424, slot, kNoIndex, module)) == 0) return kNoValue;
     return uint16_t(slot * 100 + local_number(field16(module, 0), location[2], location[4]) + 1);
+}
+
+void write_keyed_key(uint8_t* buffer) {
+    buffer[0] = uint8_t(g_print.keyed_position);
+    buffer[1] = uint8_t(g_print.keyed_position >> 8);
+    buffer[2] = uint8_t(kKeyedMark);
+    buffer[3] = uint8_t(kKeyedMark >> 8);
 }
 
 void print_plain_number() {

@@ -8,3 +8,7 @@ uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2);
 void print_call_number(uint16_t station, uint8_t width, uint8_t align);
 uint16_t port_location(uint16_t port);  // slot * 100 + local number + 1, or 0xFFFF
 void print_plain_number();              // table 72 (item 8) or 250 (item 11) at the current index
+
+inline constexpr unsigned kKeyedPayload = 6;  // offset of a keyed record's payload
+// The key of a keyed read (tables 83, 238): the keyed record position, then kKeyedMark.
+void write_keyed_key(uint8_t* buffer);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr unsigned kKeyedPayload = 6;      // offset of a keyed record's payload
 constexpr uint8_t kKeyedPayloadSize = 16;  // payload bytes: 32 digits or 16 name characters
 constexpr uint8_t kAmountColumns = 11;     // an amount's columns before its trailing blank
 
@@ -99,9 +98,8 @@ uint8_t render_keyed_number(uint8_t count) {
 uint8_t render_keyed_name(uint8_t count) {
     const uint8_t* name = g_print.keyed + kKeyedPayload;
     uint8_t digits[11];
-    decimal_digits(field16(g_print.keyed, 0), digits, kNoByte);
-    const uint8_t k = find_byte(digits, sizeof digits, kNoByte);
-    for (uint8_t i = k; i < 3; ++i) line_put_char('0');
+    const uint8_t k = decimal_text(field16(g_print.keyed, 0), digits);
+    if (k < 3) put_repeated('0', 3u - k);
     line_put_bytes(digits, k);
     line_put_char(' ');
     if (count == 1 && name[0] == kNoByte) {
@@ -320,8 +318,7 @@ uint8_t render_513() {
     const uint16_t value = record_value();
     if (value == kNoValue) return 0;
     uint8_t digits[11];
-    decimal_digits(uint32_t(value) + 1, digits, kNoByte);
-    const uint8_t k = find_byte(digits, sizeof digits, kNoByte);
+    const uint8_t k = decimal_text(uint32_t(value) + 1, digits);
     line_put_spaces(uint8_t(k < 3 ? 3 - k : 0));
     line_put_bytes(digits, std::min<uint8_t>(k, 3));
     return k;
@@ -348,30 +345,30 @@ uint8_t render_516(uint8_t count) {
 
 }  // namespace
 
-uint8_t render_own(Own own, uint16_t index1, uint16_t index2, uint8_t count) {
+uint8_t render_own(OwnRendering own, uint16_t index1, uint16_t index2, uint8_t count) {
     switch (own) {
-        case Own::SubEntryNumbers: return render_sub_entry_numbers(count);
-        case Own::Amount: return render_amount(count);
-        case Own::Date: return render_date(count);
-        case Own::Time: return render_time(count);
-        case Own::TextOrTable260: return render_24(count);
-        case Own::PlainNumber: print_plain_number(); return count;
-        case Own::KeyedNumber: return render_keyed_number(count);
-        case Own::Destination: return render_destination(index2, count);
-        case Own::CallOrKind: return render_call_or_kind(index2, count);
-        case Own::KindDestination: return render_kind_destination();
-        case Own::Form169: return render_169(index2, count);
-        case Own::Form212: return render_212(index1, count);
-        case Own::KeyedName: return render_keyed_name(count);
-        case Own::PrefixNumber: return render_prefix_number(count);
-        case Own::Form512: return render_512(count);
-        case Own::Number513: return render_513();
-        case Own::Hex515: return render_515(count);
-        case Own::DigitKindChar: return render_516(count);
-        case Own::PortLine: return render_port_line(index1, count);
-        case Own::DigitsLine: return render_digits_line(index1, count);
-        case Own::ChoiceLine: return render_choice_line(index1, count);
-        case Own::NumbersLine: return render_numbers_line(index1, count);
+        case OwnRendering::SubEntryNumbers: return render_sub_entry_numbers(count);
+        case OwnRendering::Amount: return render_amount(count);
+        case OwnRendering::Date: return render_date(count);
+        case OwnRendering::Time: return render_time(count);
+        case OwnRendering::TextOrTable260: return render_24(count);
+        case OwnRendering::PlainNumber: print_plain_number(); return count;
+        case OwnRendering::KeyedNumber: return render_keyed_number(count);
+        case OwnRendering::Destination: return render_destination(index2, count);
+        case OwnRendering::CallOrKind: return render_call_or_kind(index2, count);
+        case OwnRendering::KindDestination: return render_kind_destination();
+        case OwnRendering::Form169: return render_169(index2, count);
+        case OwnRendering::Form212: return render_212(index1, count);
+        case OwnRendering::KeyedName: return render_keyed_name(count);
+        case OwnRendering::PrefixNumber: return render_prefix_number(count);
+        case OwnRendering::Form512: return render_512(count);
+        case OwnRendering::Number513: return render_513();
+        case OwnRendering::Hex515: return render_515(count);
+        case OwnRendering::DigitKindChar: return render_516(count);
+        case OwnRendering::PortLine: return render_port_line(index1, count);
+        case OwnRendering::DigitsLine: return render_digits_line(index1, count);
+        case OwnRendering::ChoiceLine: return render_choice_line(index1, count);
+        case OwnRendering::NumbersLine: return render_numbers_line(index1, count);
     }
     return count;
 }

@@ -6,4 +6,4 @@
 #include "fields/catalogue.h"
 
 // Renders the record just read (count: its read count); returns the field result.
-uint8_t render_own(Own own, uint16_t index1, uint16_t index2, uint8_t count);
+uint8_t render_own(OwnRendering own, uint16_t index1, uint16_t index2, uint8_t count);

@@ -1,6 +1,7 @@
 // The body of the current print item: nothing, a line end, one field, or an item printer.
 #include "items/body.h"
 
+#include "fields/families.h"
 #include "fields/field.h"
 #include "items/body_table.h"
 #include "items/columns.h"
@@ -41,7 +42,7 @@ void print_item0_body() {
 void print_own_body(const BodyRow& b) {
     switch (b.own) {
         case Own::Item0: print_item0_body(); return;
-        case Own::DeviceCount: put_decimal_right(count_active_devices(), 0); return;
+        case Own::DeviceCount: put_decimal(count_active_devices(), 0); return;
         case Own::LineEndIfFlag:
             if (feature_flag(b.table) != 0) line_end();
             return;

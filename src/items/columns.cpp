@@ -1,5 +1,6 @@
 #include "items/columns.h"
 
+#include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
 #include "print/print_state.h"
@@ -28,20 +29,16 @@ uint16_t index_of(Index x, const Walk& w) {
     return kNoIndex;
 }
 
-void put_chars(uint8_t c, unsigned n) {
-    for (unsigned i = 0; i < n; ++i) line_put_char(c);
-}
-
 // Fills the open column with c up to width w.
 void fill_to(Walk& w, uint8_t c, uint8_t width) {
     if (w.column >= width) return;
-    put_chars(c, width - w.column);
+    put_repeated(c, width - w.column);
     w.column = width;
 }
 
 void put_empty_dashes(Walk& w, uint8_t n) {
     if (w.column != 0) return;
-    put_chars('-', n);
+    put_repeated('-', n);
     w.column = n;
 }
 
@@ -64,7 +61,7 @@ void put_step(const Step& s, Walk& w) {
         case Op::EmptyDashes: put_empty_dashes(w, s.width); return;
         case Op::EmptyDashesElseBlanksTo: put_empty_dashes_else_blanks(w, s); return;
         case Op::Blanks: line_put_spaces(s.width); return;
-        case Op::Chars: put_chars(uint8_t(s.value), s.width); return;
+        case Op::Chars: put_repeated(uint8_t(s.value), s.width); return;
         case Op::Text: header_put_text(s.value); return;
         case Op::TextPadded: header_put_text_padded(s.value, s.width); return;
         case Op::Z2: line_put_2digits(uint8_t(entry_number(w)), kNoSeparator, 1); return;
@@ -72,8 +69,8 @@ void put_step(const Step& s, Walk& w) {
         case Op::U1: line_put_char(units_digit(uint8_t(entry_number(w)))); return;
         case Op::L3: line_put_byte_number(uint8_t(entry_number(w)), 3, 1); return;
         case Op::L8: line_put_byte_number(uint8_t(entry_number(w)), 8, 1); return;
-        case Op::D: w.column = put_decimal_right(entry_number(w), 0); return;
-        case Op::R3: put_decimal_right(entry_number(w), 3); return;
+        case Op::D: w.column = put_decimal(entry_number(w), 0); return;
+        case Op::R3: put_decimal(entry_number(w), 3); return;
         case Op::End:
         case Op::ForK:
         case Op::Next: return;  // handled by put_steps
@@ -105,13 +102,4 @@ const Layout* find_layout(std::span<const Layout> layouts, uint16_t item) {
         if (l.item == item) return &l;
     }
     return nullptr;
-}
-
-uint8_t put_decimal_right(uint32_t v, uint8_t width) {
-    uint8_t digits[12] = {};
-    decimal_digits(v, digits, 0);
-    const uint8_t count = find_byte(digits, sizeof digits - 1, 0);
-    if (count < width) line_put_spaces(uint8_t(width - count));
-    line_put_bytes(digits, count);
-    return count;
 }

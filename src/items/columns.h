@@ -101,6 +101,3 @@ struct RowValues {
 void put_steps(std::span<const Step> steps, RowValues values);
 // The layout of the item, or nullptr.
 const Layout* find_layout(std::span<const Layout> layouts, uint16_t item);
-
-// v in decimal without leading zeros, preceded by blanks up to width; returns the digit count.
-uint8_t put_decimal_right(uint32_t v, uint8_t width);

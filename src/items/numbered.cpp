@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "external/dtb.h"
+#include "fields/families.h"
 #include "fields/field.h"
 #include "items/body.h"
 #include "items/columns.h"
@@ -63,13 +64,9 @@ const PairRow* find_pair_row(uint16_t item) {
 // Whether table 83 holds a number at the keyed record position: present, payload not 0xFF.
 bool keyed_number_present() {
     uint8_t record[kMaxRecord] = {};
-    const uint16_t key = g_print.keyed_position;
-    record[0] = uint8_t(key);
-    record[1] = uint8_t(key >> 8);
-    record[2] = uint8_t(kKeyedMark);
-    record[3] = uint8_t(kKeyedMark >> 8);
+    write_keyed_key(record);
     if (uint8_t(db_rddtb(83, kNoIndex, kNoIndex, record)) == 0) return false;
-    return record[6] != 0xFF;
+    return record[kKeyedPayload] != kNoByte;
 }
 
 // The keyed name padded to 17 columns, then the keyed number; false when the name is absent.
@@ -85,8 +82,8 @@ bool put_keyed_row() {
 // Table 373 at i: the packed digits when the entry is present and not empty. The record buffer is
 // the walk's own, shared by its reads.
 bool put_number_list_entry(uint16_t i, uint8_t (&record)[kMaxRecord]) {
-    if (uint8_t(db_rddtb(373, i, kNoIndex, record)) == 0 || record[0] == 0xFF) return false;
-    put_decimal_right(i, 3);
+    if (uint8_t(db_rddtb(373, i, kNoIndex, record)) == 0 || record[0] == kNoByte) return false;
+    put_decimal(i, 3);
     line_put_spaces(18);
     uint8_t digits[2 * 11 + 1] = {};
     const uint8_t count = digits_to_text(record, digits, 11);

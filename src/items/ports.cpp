@@ -5,6 +5,7 @@
 #include <span>
 
 #include "external/dtb.h"
+#include "fields/families.h"
 #include "fields/field.h"
 #include "items/body.h"
 #include "items/columns.h"
@@ -116,7 +117,7 @@ void next_slot() { set_current_index(uint16_t((slot_of_index() + 1) * 100)); }
 uint16_t module_type(uint16_t slot) {
     uint8_t record[kMaxRecord] = {};
     if (uint8_t(db_rddtb(424, slot, kNoIndex, record)) == 0) return kNoModule;
-    return uint16_t(record[0] | record[1] << 8);
+    return field16(record, 0);
 }
 
 const PortSplit* find_split(uint16_t type) {
@@ -180,7 +181,7 @@ void put_port_station(uint16_t slot, uint16_t port) {
     put_position_columns();
     line_put_spaces(2);
     if (station == 0xFFFF) {
-        for (int i = 0; i < 7; ++i) line_put_char('-');
+        put_repeated('-', 7);
     } else {
         print_call_number(station, 6, 1);
     }
@@ -198,7 +199,7 @@ void put_port_setting(uint32_t table, uint16_t slot, uint16_t port) {
 bool has_value(uint32_t table, uint16_t index1, uint16_t index2) {
     uint8_t record[kMaxRecord] = {};
     if (uint8_t(db_rddtb(table, index1, index2, record)) == 0) return false;
-    return (record[0] | record[1] << 8) != 0;
+    return field16(record, 0) != 0;
 }
 
 bool device_is_active(uint16_t d) {
@@ -213,7 +214,7 @@ std::array<uint16_t, 4> excluded_devices() {
     std::array<uint16_t, 4> list = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     for (uint16_t i = 0; i < list.size(); ++i) {
         uint8_t record[kMaxRecord] = {};
-        if (uint8_t(db_rddtb(132, i, kNoIndex, record)) != 0) list[i] = uint16_t(record[0] | record[1] << 8);
+        if (uint8_t(db_rddtb(132, i, kNoIndex, record)) != 0) list[i] = field16(record, 0);
     }
     return list;
 }

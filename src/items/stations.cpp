@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "external/dtb.h"
+#include "fields/families.h"
 #include "fields/field.h"
 #include "items/body.h"
 #include "items/columns.h"
@@ -70,7 +71,7 @@ void put_half_row_of_94() {
     }
     const uint16_t first = first_half ? 0 : 10;
     for (uint16_t k = first; k < first + 10; ++k) {
-        if (print_field(121, station, k) == 0) line_put_bytes(reinterpret_cast<const uint8_t*>("------"), 6);
+        if (print_field(121, station, k) == 0) put_repeated('-', 6);
         line_put_char(' ');
     }
 }
@@ -79,7 +80,7 @@ void put_half_row_of_94() {
 // the walk's own, shared by its reads.
 uint16_t station_entry(uint16_t station, uint8_t (&record)[kMaxRecord]) {
     if (uint8_t(db_rddtb(124, station, kNoIndex, record)) == 0) return 0xFFFF;
-    return uint16_t(record[0] | record[1] << 8);
+    return field16(record, 0);
 }
 
 }  // namespace
