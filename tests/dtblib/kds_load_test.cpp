@@ -6,9 +6,8 @@
 #include <random>
 #include <string>
 
-#include <unistd.h>
-
 #include "kds_fixture.h"
+#include "test_kds.h"
 
 namespace {
 
@@ -175,8 +174,7 @@ TEST(KdsLoad, FilesThatGiveNoText) {
 }
 
 TEST(KdsLoad, FileFaultsNameThePath) {
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("dtblib-" + std::to_string(::getpid()) + ".kds");
+    const std::string path = temp_path("bad.kds");
     std::ofstream(path) << "kds 1\nrecord 1 - - : zz\n";
     char error[256] = "";
     EXPECT_EQ(dtb_open(path.c_str(), error, sizeof error), nullptr);
@@ -211,10 +209,7 @@ TEST(KdsLoad, ControlBytesInNamesAndTokensStayOnOneLine) {
 // Arbitrary bytes, cut and mangled sample text, long lines: a load either works or fails with one
 // line; the sanitizer build checks that nothing is read or written out of bounds.
 TEST(KdsLoad, HostileInputNeverBreaksTheLoader) {
-    const std::string sample = [] {
-        std::ifstream in(sample_path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string sample = read_file(sample_path());
     ASSERT_FALSE(sample.empty());
     std::mt19937 random(2024);
     const char alphabet[] = "kds 1\n\t:-\"\\#xfF0123456789ustrbyecldpk=\0\r";

@@ -70,5 +70,3 @@ class FieldTest : public PrintTest {
   private:
     uint16_t script_[1] = {0};
 };
-
-inline std::string blanks(size_t n) { return std::string(n, ' '); }

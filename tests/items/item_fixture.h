@@ -11,11 +11,7 @@
 #include "test_texts.h"
 #include "text/language.h"
 
-inline std::string blanks(size_t n) { return std::string(n, ' '); }
 inline std::string dashes(size_t n) { return std::string(n, '-'); }
-inline std::string pad(const std::string& s, size_t w) {
-    return s.size() >= w ? s : s + blanks(w - s.size());
-}
 
 // Puts the cursor on a one-entry script: the item at the index, with the item's own repeat count
 // (60 for the items whose count follows a feature flag) unless repeat is given.

@@ -11,10 +11,7 @@ namespace {
 
 // The item lines of all repetitions of the item, entered as a run enters it.
 std::string item_lines(uint16_t item) {
-    static uint16_t script[1];
-    script[0] = item;
-    g_print.cursor = {
-        .script = script, .script_size = 1, .position = 0, .repeat_count = 1, .current_index = 0};
+    cursor_at(item, 0, 1);
     item_enter();
     std::string out;
     do {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "external/langtab.h"
+#include "test_kds.h"
 
 namespace {
 
@@ -35,19 +35,12 @@ class Kdsprint : public testing::Test {
         return path(name);
     }
 
-    static std::string slurp(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     Result run(const std::string& args) const {
         const std::string out = path("stdout"), err = path("stderr");
         const std::string cmd =
             std::string(KDSPRINT_BIN) + " " + args + " >" + out + " 2>" + err + " </dev/null";
         const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
     }
 
     fs::path dir_;
@@ -87,7 +80,7 @@ TEST_F(Kdsprint, ExistingOutputIsNotTruncatedOnInputError) {
     const std::string kds = write("bad.kds", "kds 2\n");
     const std::string out = write("out.txt", "keep me");
     EXPECT_EQ(run("print " + kds + " -o " + out).status, 2);
-    EXPECT_EQ(slurp(out), "keep me");
+    EXPECT_EQ(read_file(out), "keep me");
 }
 
 TEST_F(Kdsprint, PrintsToFileOrStandardOutputAlike) {
@@ -96,7 +89,7 @@ TEST_F(Kdsprint, PrintsToFileOrStandardOutputAlike) {
     EXPECT_EQ(to_file.status, 0) << to_file.err;
     Result to_stdout = run("print " + kds);
     EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
-    EXPECT_EQ(to_stdout.out, slurp(path("out.txt")));
+    EXPECT_EQ(to_stdout.out, read_file(path("out.txt")));
     EXPECT_EQ(to_stdout.out.substr(0, 1), "\n");
     Result short_print = run("print --short " + kds);
     EXPECT_EQ(short_print.status, 0);

@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "external/langtab.h"
+#include "langtab_fixture.h"
 
 namespace {
 
 const std::string kTemplate = std::string(KDSPRINT_SOURCE) + "/langtab/catalog/texts.pot";
-
-struct Language {
-    const char* code;
-    const char* const* texts;
-};
-#define KDS_LANGUAGE_ROW(code) {#code, texte_##code},
-// ORDER LANG
-const Language kLanguages[] = {KDS_LANGUAGES(KDS_LANGUAGE_ROW)};
-#undef KDS_LANGUAGE_ROW
 
 // The text ids of the template and the widths of those that must fit a column.
 struct Template {
@@ -60,7 +52,7 @@ Template read_template(const std::string& path) {
 }
 
 // Ids beyond the table, or an entry without a text, read as the empty text.
-const char* text_of(const Language& language, unsigned id) {
+const char* text_of(const Exported& language, unsigned id) {
     if (id >= langtab_text_count || language.texts[id] == nullptr) return "";
     return language.texts[id];
 }
@@ -82,7 +74,7 @@ TEST(ColumnFit, TemplateGivesTheWidths) {
 }
 
 TEST(ColumnFit, EveryTextFitsItsColumn) {
-    for (const Language& language : kLanguages)
+    for (const Exported& language : kExported)
         for (const auto& [id, width] : catalog_template().max_width) {
             const char* text = text_of(language, id);
             EXPECT_LE(std::strlen(text), width)
@@ -93,7 +85,7 @@ TEST(ColumnFit, EveryTextFitsItsColumn) {
 // A newline or tab would break the fixed-width layout; a '%' would be taken as a conversion by
 // anyone who formats a text.
 TEST(ColumnFit, TextsAreSingleLinesWithoutPercent) {
-    for (const Language& language : kLanguages)
+    for (const Exported& language : kExported)
         for (unsigned id : catalog_template().ids) {
             const char* text = text_of(language, id);
             EXPECT_EQ(std::strpbrk(text, "\n\r\t%"), nullptr)

@@ -9,21 +9,12 @@
 
 #include "catalog.h"
 #include "external/langtab.h"
+#include "langtab_fixture.h"
 #include "po_read.h"
 
 namespace {
 
 const std::string kCatalog = std::string(KDSPRINT_SOURCE) + "/langtab/catalog/";
-
-struct Exported {
-    const char* code;
-    const char* const* texts;
-    const char* const* delta_title;
-};
-#define KDS_LANGUAGE_ROW(code) {#code, texte_##code, &co_titel_delta_##code},
-// ORDER LANG
-const Exported kExported[] = {KDS_LANGUAGES(KDS_LANGUAGE_ROW)};
-#undef KDS_LANGUAGE_ROW
 
 Catalog catalog_of_source_tree() {
     std::vector<std::string> po_paths, errors;

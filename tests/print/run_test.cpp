@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,14 @@ std::vector<std::pair<uint16_t, uint16_t>> walk(int mode) {
     return seen;
 }
 
+// The items of a run in order, the repetitions of an item as one entry.
+std::vector<uint16_t> items_in_order(int mode) {
+    std::vector<uint16_t> items;
+    for (auto [item, index] : walk(mode))
+        if (items.empty() || items.back() != item) items.push_back(item);
+    return items;
+}
+
 std::map<uint16_t, std::vector<uint16_t>> indexes_by_item(int mode) {
     std::map<uint16_t, std::vector<uint16_t>> by_item;
     for (auto [item, index] : walk(mode)) by_item[item].push_back(index);
@@ -30,9 +39,7 @@ std::map<uint16_t, std::vector<uint16_t>> indexes_by_item(int mode) {
 
 TEST(Script, MainScriptOrderAndItems) {
     TestKds kds("kds 1\n");
-    std::vector<uint16_t> items;
-    for (auto [item, index] : walk(0))
-        if (items.empty() || items.back() != item) items.push_back(item);
+    const std::vector<uint16_t> items = items_in_order(0);
     ASSERT_EQ(items.size(), 372u);
     const std::vector<uint16_t> around_233 = {232, 234, 233, 234, 235};
     EXPECT_EQ(std::vector<uint16_t>(items.begin() + 232, items.begin() + 237), around_233);
@@ -77,13 +84,10 @@ TEST(Script, FeatureFlagsSetRepeatCounts) {
 
 TEST(Script, ShortScriptThenMainScript) {
     TestKds kds("kds 1\n");
-    std::vector<uint16_t> items;
-    for (auto [item, index] : walk(1))
-        if (items.empty() || items.back() != item) items.push_back(item);
     const std::vector<uint16_t> expected = {0,   6,   7,   8,   9,   10,  11,  12,  17,  18,  19, 20, 21,
                                             22,  23,  27,  28,  29,  30,  34,  35,  36,  43,  44, 45, 141,
                                             142, 147, 156, 157, 158, 234, 337, 370, 371, 372, 374};
-    EXPECT_EQ(items, expected);
+    EXPECT_EQ(items_in_order(1), expected);
     EXPECT_EQ(walk(0).front().first, 0);
     EXPECT_EQ(indexes_by_item(0).size(), 371u);  // 372 entries, item 234 twice
 }

@@ -62,8 +62,10 @@ void reset_print_state() {
     g_print.keyed_position = 0;
 }
 
-std::string line_string() {
-    return std::string(reinterpret_cast<const char*>(g_print.line.bytes), g_print.line.length);
+std::string text_of(const uint8_t* bytes, size_t n) {
+    return std::string(reinterpret_cast<const char*>(bytes), n);
 }
+
+std::string line_string() { return text_of(g_print.line.bytes, g_print.line.length); }
 
 void line_reset() { line_clear(); }

@@ -25,6 +25,14 @@ void test_texts_set(std::initializer_list<TestText> texts);  // each in every la
 std::string line_string();
 void line_reset();
 
+// n bytes as a string, NULs and all.
+std::string text_of(const uint8_t* bytes, size_t n);
+inline std::string blanks(size_t n) { return std::string(n, ' '); }
+// s with blanks up to w columns; longer text as it is.
+inline std::string pad(const std::string& s, size_t w) {
+    return s.size() >= w ? s : s + blanks(w - s.size());
+}
+
 // Starts and ends every test on a clean print state: no texts (language table set up), an empty line,
 // system type 0, keyed record position 0.
 void reset_print_state();

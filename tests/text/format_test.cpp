@@ -13,10 +13,6 @@
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-std::string text_of(const uint8_t* bytes, size_t n) {
-    return std::string(reinterpret_cast<const char*>(bytes), n);
-}
-
 class Format : public PrintTest {};
 
 TEST_F(Format, Spaces) {

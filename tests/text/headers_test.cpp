@@ -17,9 +17,6 @@ const char* const k20 = "ABCDEFGHIJKLMNOPQRST";
 const char* const kLf = "kds 1\nrecord 714 - - : u16:1\n";     // line end LF alone
 const char* const kFlag2 = "kds 1\nrecord 577 2 - : u16:1\n";  // feature flag 2 set
 
-std::string pad(const std::string& s, size_t w) { return s + std::string(w - s.size(), ' '); }
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
 class Headers : public PrintTest {
   protected:
     void SetUp() override {

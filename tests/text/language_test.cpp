@@ -87,7 +87,7 @@ TEST_F(Language, CopyBounded) {
         const uint8_t count = copy_bounded(reinterpret_cast<const uint8_t*>(c.source), destination, c.max);
         EXPECT_EQ(count, c.count) << c.source;
         const std::string expected(c.written, count + (count < c.max ? 2 : 1));
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(destination), expected.size()), expected) << c.source;
+        EXPECT_EQ(text_of(destination, expected.size()), expected) << c.source;
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(Language, TextCopyUsesTheCurrentLanguage) {
     TestKds kds(kds_with_language(2));
     uint8_t destination[4] = {'~', '~', '~', '~'};
     EXPECT_EQ(text_copy(417, destination, 3), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(destination), 3), std::string("x\0~", 3));
+    EXPECT_EQ(text_of(destination, 3), std::string("x\0~", 3));
 }
 
 TEST_F(Language, HeaderTextIsCutAt48) {
@@ -124,8 +124,7 @@ TEST_F(Language, HeaderTextIsCutAt48) {
         uint8_t destination[130];
         std::memset(destination, '~', sizeof destination);
         const uint8_t n = header_text(c.id, destination, c.max);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(destination), n), c.text)
-            << c.id << " max " << int(c.max);
+        EXPECT_EQ(text_of(destination, n), c.text) << c.id << " max " << int(c.max);
         EXPECT_EQ(destination[n], '~') << c.id << " max " << int(c.max);
     }
 }

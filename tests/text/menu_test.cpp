@@ -29,7 +29,7 @@ std::string label_of(uint16_t t, uint16_t anchor) {
     const uint8_t count = menu_path_label(t, anchor, buffer, kMenuLabelLimit);
     EXPECT_TRUE(std::all_of(buffer + count, std::end(buffer), [](uint8_t b) { return b == kUntouched; }))
         << "written beyond the label of " << t;
-    return std::string(reinterpret_cast<const char*>(buffer), count);
+    return text_of(buffer, count);
 }
 
 unsigned count_levels(const MenuLevel& level) {
