@@ -17,3 +17,11 @@ inline constexpr unsigned kMaxRecord = 104;
 inline constexpr unsigned kMaxKeyedRecord = 24;
 inline constexpr uint16_t kNoIndex = 0xFFFF;
 inline constexpr uint16_t kKeyedMark = 0xFFFD;  // second word of a keyed read's buffer
+
+// Little-endian fields of a record; the caller keeps offset + size within the buffer.
+constexpr uint16_t field16(const uint8_t* record, unsigned offset) {
+    return uint16_t(record[offset] | record[offset + 1] << 8);
+}
+constexpr uint32_t field32(const uint8_t* record, unsigned offset) {
+    return uint32_t(field16(record, offset)) | uint32_t(field16(record, offset + 2)) << 16;
+}

@@ -3,18 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "external/dtb.h"
 #include "fields/catalogue.h"
 
 inline constexpr uint16_t kNoValue = 0xFFFF;  // no value in a 16-bit field
 inline constexpr uint8_t kNoByte = 0xFF;      // no value in a byte; ends strings
-
-// Little-endian fields of a record; the caller keeps offset + size within the buffer.
-constexpr uint16_t field16(const uint8_t* record, unsigned offset) {
-    return uint16_t(record[offset] | record[offset + 1] << 8);
-}
-constexpr uint32_t field32(const uint8_t* record, unsigned offset) {
-    return uint32_t(field16(record, offset)) | uint32_t(field16(record, offset + 2)) << 16;
-}
 
 // How a character cell string ends, and how its cells show.
 enum class CellText : uint8_t {

@@ -9,7 +9,7 @@ void line_put_bytes(const uint8_t* bytes, unsigned n) {
 void line_end() {
     uint8_t record[kMaxRecord] = {};
     const uint8_t count = uint8_t(db_rddtb(714, kNoIndex, kNoIndex, record));
-    const uint16_t setting = uint16_t(record[0] | record[1] << 8);
+    const uint16_t setting = field16(record, 0);
     if (count == 0 || setting == 0) line_put_char('\r');
     line_put_char('\n');
 }

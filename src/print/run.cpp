@@ -49,7 +49,7 @@ bool wants_extra_line_end(const ItemInfo& info) {
 uint16_t feature_flag(uint16_t n) {
     uint8_t record[kMaxRecord] = {};
     if (uint8_t(db_rddtb(577, n, kNoIndex, record)) == 0) return 0;
-    return uint16_t(record[0] | record[1] << 8);
+    return field16(record, 0);
 }
 
 bool heading_flag(uint16_t item) { return item < kItemCount && kItemInfo[item].heading; }

@@ -12,8 +12,6 @@ constexpr uint16_t kDayFirstOrder = 41;  // table 9: day and month swap places
 constexpr uint8_t kDigitCount = 5;       // digits of a 16-bit number
 constexpr uint8_t kHexDigitMax = 8;
 
-uint16_t first_field(const uint8_t* record) { return uint16_t(record[0] | record[1] << 8); }
-
 // Characters of the digit codes; code 13 comes from text 417, code 15 ends the text.
 constexpr uint8_t kDigitCodeText = 13;
 // clang-format off
@@ -38,7 +36,7 @@ void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
 void line_put_date(uint8_t d0, uint8_t d1, uint8_t d2) {
     uint8_t record[kMaxRecord] = {};
     const uint8_t count = uint8_t(db_rddtb(9, kNoIndex, kNoIndex, record));
-    if (count != 0 && first_field(record) == kDayFirstOrder) std::swap(d1, d2);
+    if (count != 0 && field16(record, 0) == kDayFirstOrder) std::swap(d1, d2);
     line_put_2digits(d2, '.', 1);
     line_put_2digits(d1, '.', 1);
     line_put_2digits(d0, kNoSeparator, 1);
@@ -164,7 +162,7 @@ uint32_t amount_scaled(uint32_t v, uint8_t decimals) {
     uint8_t record[kMaxRecord] = {};
     if (uint8_t(db_rddtb(750, kNoIndex, kNoIndex, record)) == 0 || record[0] == 0xFF) return v;
     const uint8_t two_places = decimals == 1 ? 1 : 0;
-    const uint16_t unit = first_field(record);
+    const uint16_t unit = field16(record, 0);
     for (const Scaling& s : kScalings)
         if (s.two_places == two_places && s.unit == unit) return (v + s.add) * s.multiply / s.divide;
     return v;
