@@ -122,7 +122,7 @@ uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, Cel
     for (; n < cells; ++n) {
         const uint16_t cell = field16(buffer, 2u * n);
         if (cell_ends(cell, mode)) break;
-        line_put_char(cell_char(uint8_t(cell), mode));
+        line_put_record_char(cell_char(uint8_t(cell), mode));
     }
     return n;
 }

@@ -6,16 +6,16 @@
 #include "fields/catalogue.h"
 #include "fields/families.h"
 #include "print/line.h"
+#include "print/read.h"
 #include "text/format.h"
 
 namespace {
 
 // Tables 8 and 74 read an amount, 83 and 238 a keyed record; every other table the record buffer.
-uint8_t* read_buffer(uint32_t table) {
-    if (table == 8 || table == 74) return g_print.amount;
-    if (table != 83 && table != 238) return g_print.record;
-    write_keyed_key(g_print.keyed);
-    return g_print.keyed;
+uint8_t read_field(uint32_t table, uint16_t index1, uint16_t index2) {
+    if (table == 8 || table == 74) return read_record(table, index1, index2, g_print.amount);
+    if (table != 83 && table != 238) return read_record(table, index1, index2, g_print.record);
+    return read_keyed(table, g_print.keyed);
 }
 
 // Module types whose positions hold two local numbers, and those numbered by sub-position.
@@ -45,7 +45,7 @@ void put_significant_digits(uint16_t v) {
 }  // namespace
 
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
-    const uint8_t count = uint8_t(db_rddtb(table, index1, index2, read_buffer(table)));
+    const uint8_t count = read_field(table, index1, index2);
     if (count == 0) return 0;
     const Rendering* r = find_rendering(table);
     if (r == nullptr) return count;  // read only
@@ -54,8 +54,8 @@ uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
 
 void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
     // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
-    uint8_t cells[2 * 256] = {};
-    const uint8_t n = uint8_t(db_rddtb(56, station, kNoIndex, cells));
+    uint8_t cells[2 * 256];
+    const uint8_t n = read_record(56, station, kNoIndex, cells);
     uint8_t text[2 * 256 + 1];
     const uint8_t decoded = n == 0 ? 0 : digit_cells_to_text(cells, text, uint8_t(n + 1));
     const uint8_t c = std::min(decoded, width);
@@ -69,27 +69,20 @@ void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
 }
 
 uint16_t port_location(uint16_t port) {
-    uint8_t location[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(425, port, kNoIndex, location)) == 0) return kNoValue;
+    uint8_t location[kMaxRecord];
+    if (read_record(425, port, kNoIndex, location) == 0) return kNoValue;
     if (field16(location, 0) == kNoValue) return kNoValue;
     const uint8_t slot = location[0];
-    uint8_t module[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(424, slot, kNoIndex, module)) == 0) return kNoValue;
+    uint8_t module[kMaxRecord];
+    if (read_record(424, slot, kNoIndex, module) == 0) return kNoValue;
     return uint16_t(slot * 100 + local_number(field16(module, 0), location[2], location[4]) + 1);
-}
-
-void write_keyed_key(uint8_t* buffer) {
-    buffer[0] = uint8_t(g_print.keyed_position);
-    buffer[1] = uint8_t(g_print.keyed_position >> 8);
-    buffer[2] = uint8_t(kKeyedMark);
-    buffer[3] = uint8_t(kKeyedMark >> 8);
 }
 
 void print_plain_number() {
     const uint16_t item = current_item();
     const uint32_t table = item == 8 ? 72 : item == 11 ? 250 : 0;
     if (table == 0) return;
-    uint8_t record[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(table, current_index(), kNoIndex, record)) == 0) return;
+    uint8_t record[kMaxRecord];
+    if (read_record(table, current_index(), kNoIndex, record) == 0) return;
     put_significant_digits(field16(record, 0));
 }

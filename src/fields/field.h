@@ -10,5 +10,3 @@ uint16_t port_location(uint16_t port);  // slot * 100 + local number + 1, or 0xF
 void print_plain_number();              // table 72 (item 8) or 250 (item 11) at the current index
 
 inline constexpr unsigned kKeyedPayload = 6;  // offset of a keyed record's payload
-// The key of a keyed read (tables 83, 238): the keyed record position, then kKeyedMark.
-void write_keyed_key(uint8_t* buffer);

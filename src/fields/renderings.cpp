@@ -6,6 +6,7 @@
 #include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 
@@ -44,8 +45,8 @@ void put_call_number(uint16_t station) { print_call_number(station, 6, 1); }
 
 // Layout code of amounts: table 72, entry 0, 32 bits at offset 2; 0 when absent.
 uint32_t amount_layout() {
-    uint8_t layout[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(72, 0, kNoIndex, layout)) == 0) return 0;
+    uint8_t layout[kMaxRecord];
+    if (read_record(72, 0, kNoIndex, layout) == 0) return 0;
     return field32(layout, 2);
 }
 
@@ -107,7 +108,7 @@ uint8_t render_keyed_name(uint8_t count) {
         return 17;
     }
     const uint8_t n = find_byte(name, std::min(count, kKeyedPayloadSize), kNoByte);
-    line_put_bytes(name, n);
+    line_put_record_bytes(name, n);
     return n;
 }
 
@@ -188,12 +189,12 @@ uint8_t render_kind_destination() {
 // --- Sub-entry lists -------------------------------------------------------------------------
 
 // Tables 4, 78: the sixteen numbers of the group in table 57, "--" for an absent one. Like every
-// sub-entry walk, the reads share one buffer of their own.
+// sub-entry walk, the reads share one buffer of their own, cleared by each read.
 uint8_t render_sub_entry_numbers(uint8_t count) {
     const uint16_t group = record_value();
-    uint8_t sub[kMaxRecord] = {};
+    uint8_t sub[kMaxRecord];
     for (uint16_t i = 0; i < 16; ++i) {
-        if (uint8_t(db_rddtb(57, group, i, sub)) != 0)
+        if (read_record(57, group, i, sub) != 0)
             line_put_2digits(sub[0], kNoSeparator, 0);
         else
             put_chars("--");
@@ -203,9 +204,9 @@ uint8_t render_sub_entry_numbers(uint8_t count) {
 }
 
 // First sub-entry 0..9 of table 96 for the group that is present and not empty, read into prefix.
-bool find_prefix(uint16_t group, uint8_t* prefix) {
+bool find_prefix(uint16_t group, uint8_t (&prefix)[kMaxRecord]) {
     for (uint16_t i = 0; i < 10; ++i)
-        if (uint8_t(db_rddtb(96, group, i, prefix)) != 0 && prefix[0] != kNoByte) return true;
+        if (read_record(96, group, i, prefix) != 0 && prefix[0] != kNoByte) return true;
     return false;
 }
 
@@ -215,7 +216,7 @@ uint8_t render_prefix_number(uint8_t count) {
         line_put_char('-');
         return 1;
     }
-    uint8_t prefix[kMaxRecord] = {};
+    uint8_t prefix[kMaxRecord];
     if (!find_prefix(record_value(), prefix)) return count;
     const uint8_t p = put_digit_cells(prefix, kMaxRecord, 0, 4);
     const uint8_t q = put_digit_cells(record(), kMaxRecord, 2, count);
@@ -339,7 +340,7 @@ uint8_t render_516(uint8_t count) {
     line_put_spaces(17);
     put_choice(kChoice516, field16(record(), 2), count);
     const uint16_t c = field16(record(), 4);
-    if (c != 255) line_put_char(uint8_t(c));
+    if (c != 255) line_put_record_char(uint8_t(c));
     return count;
 }
 

@@ -9,6 +9,7 @@
 #include "items/columns.h"
 #include "print/line.h"
 #include "print/print_state.h"
+#include "print/read.h"
 #include "text/format.h"
 
 namespace {
@@ -63,9 +64,8 @@ const PairRow* find_pair_row(uint16_t item) {
 
 // Whether table 83 holds a number at the keyed record position: present, payload not 0xFF.
 bool keyed_number_present() {
-    uint8_t record[kMaxRecord] = {};
-    write_keyed_key(record);
-    if (uint8_t(db_rddtb(83, kNoIndex, kNoIndex, record)) == 0) return false;
+    uint8_t record[kMaxRecord];
+    if (read_keyed(83, record) == 0) return false;
     return record[kKeyedPayload] != kNoByte;
 }
 
@@ -82,7 +82,7 @@ bool put_keyed_row() {
 // Table 373 at i: the packed digits when the entry is present and not empty. The record buffer is
 // the walk's own, shared by its reads.
 bool put_number_list_entry(uint16_t i, uint8_t (&record)[kMaxRecord]) {
-    if (uint8_t(db_rddtb(373, i, kNoIndex, record)) == 0 || record[0] == kNoByte) return false;
+    if (read_record(373, i, kNoIndex, record) == 0 || record[0] == kNoByte) return false;
     put_decimal(i, 3);
     line_put_spaces(18);
     uint8_t digits[2 * 11 + 1] = {};
@@ -123,7 +123,7 @@ void print_keyed_row() {
 }
 
 void print_number_list_row() {
-    uint8_t record[kMaxRecord] = {};
+    uint8_t record[kMaxRecord];
     for (; current_index() < repeat_count(); set_current_index(uint16_t(current_index() + 1))) {
         if (put_number_list_entry(current_index(), record)) return;
     }

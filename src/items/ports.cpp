@@ -11,6 +11,7 @@
 #include "items/columns.h"
 #include "print/line.h"
 #include "print/print_state.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 
@@ -115,8 +116,8 @@ void next_slot() { set_current_index(uint16_t((slot_of_index() + 1) * 100)); }
 
 // The module type in the slot, kNoModule when none is plugged in.
 uint16_t module_type(uint16_t slot) {
-    uint8_t record[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(424, slot, kNoIndex, record)) == 0) return kNoModule;
+    uint8_t record[kMaxRecord];
+    if (read_record(424, slot, kNoIndex, record) == 0) return kNoModule;
     return field16(record, 0);
 }
 
@@ -197,8 +198,8 @@ void put_port_setting(uint32_t table, uint16_t slot, uint16_t port) {
 
 // A first 16-bit field that is present and not 0.
 bool has_value(uint32_t table, uint16_t index1, uint16_t index2) {
-    uint8_t record[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(table, index1, index2, record)) == 0) return false;
+    uint8_t record[kMaxRecord];
+    if (read_record(table, index1, index2, record) == 0) return false;
     return field16(record, 0) != 0;
 }
 
@@ -213,8 +214,8 @@ bool device_is_active(uint16_t d) {
 std::array<uint16_t, 4> excluded_devices() {
     std::array<uint16_t, 4> list = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     for (uint16_t i = 0; i < list.size(); ++i) {
-        uint8_t record[kMaxRecord] = {};
-        if (uint8_t(db_rddtb(132, i, kNoIndex, record)) != 0) list[i] = field16(record, 0);
+        uint8_t record[kMaxRecord];
+        if (read_record(132, i, kNoIndex, record) != 0) list[i] = field16(record, 0);
     }
     return list;
 }

@@ -8,6 +8,7 @@
 #include "items/columns.h"
 #include "print/line.h"
 #include "print/print_state.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 
@@ -79,7 +80,7 @@ void put_half_row_of_94() {
 // The first 16-bit field of table 124 at the station, or 0xFFFF when absent; the record buffer is
 // the walk's own, shared by its reads.
 uint16_t station_entry(uint16_t station, uint8_t (&record)[kMaxRecord]) {
-    if (uint8_t(db_rddtb(124, station, kNoIndex, record)) == 0) return 0xFFFF;
+    if (read_record(124, station, kNoIndex, record) == 0) return 0xFFFF;
     return field16(record, 0);
 }
 
@@ -98,7 +99,7 @@ void print_station_row() {
 }
 
 void print_station_entry_row() {
-    uint8_t record[kMaxRecord] = {};
+    uint8_t record[kMaxRecord];
     for (; current_index() < repeat_count(); set_current_index(uint16_t(current_index() + 1))) {
         const uint16_t v = station_entry(current_index(), record);
         if (v == 0xFFFF) continue;

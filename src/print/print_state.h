@@ -43,7 +43,7 @@ struct PrintState {
     OutputFile out;
     LanguageTable languages;
     uint8_t system_type;  // telephone system type for amounts; 0 in the shipped library
-    // Read buffers of the field printer, overwritten by every read and never cleared: the shared
+    // Read buffers of the field printer, cleared and filled by every read (print/read.h): the shared
     // record buffer, the amount buffer (tables 8, 74) and the keyed record buffer (tables 83, 238).
     // Each holds the largest record the database library returns.
     uint8_t record[kMaxRecord];

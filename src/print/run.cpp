@@ -5,6 +5,7 @@
 #include "print/item_tables.h"
 #include "print/line.h"
 #include "print/print_state.h"
+#include "print/read.h"
 #include "text/headers.h"
 #include "text/language.h"
 
@@ -47,8 +48,8 @@ bool wants_extra_line_end(const ItemInfo& info) {
 }  // namespace
 
 uint16_t feature_flag(uint16_t n) {
-    uint8_t record[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(577, n, kNoIndex, record)) == 0) return 0;
+    uint8_t record[kMaxRecord];
+    if (read_record(577, n, kNoIndex, record) == 0) return 0;
     return field16(record, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "external/dtb.h"
 #include "print/line.h"
 #include "print/print_state.h"
+#include "print/read.h"
 #include "text/language.h"
 
 namespace {
@@ -34,8 +35,8 @@ void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
 
 // d2.d1.d0, or d1.d2.d0 when table 9 holds the day-first order.
 void line_put_date(uint8_t d0, uint8_t d1, uint8_t d2) {
-    uint8_t record[kMaxRecord] = {};
-    const uint8_t count = uint8_t(db_rddtb(9, kNoIndex, kNoIndex, record));
+    uint8_t record[kMaxRecord];
+    const uint8_t count = read_record(9, kNoIndex, kNoIndex, record);
     if (count != 0 && field16(record, 0) == kDayFirstOrder) std::swap(d1, d2);
     line_put_2digits(d2, '.', 1);
     line_put_2digits(d1, '.', 1);
@@ -159,8 +160,8 @@ constexpr Scaling kScalings[] = {
 // clang-format on
 
 uint32_t amount_scaled(uint32_t v, uint8_t decimals) {
-    uint8_t record[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(750, kNoIndex, kNoIndex, record)) == 0 || record[0] == 0xFF) return v;
+    uint8_t record[kMaxRecord];
+    if (read_record(750, kNoIndex, kNoIndex, record) == 0 || record[0] == 0xFF) return v;
     const uint8_t two_places = decimals == 1 ? 1 : 0;
     const uint16_t unit = field16(record, 0);
     for (const Scaling& s : kScalings)

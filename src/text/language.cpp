@@ -6,6 +6,7 @@
 #include "external/dtb.h"
 #include "external/langtab.h"
 #include "print/print_state.h"
+#include "print/read.h"
 
 namespace {
 constexpr uint8_t kTextEnd = 0xFF;  // ends a text like NUL does
@@ -29,8 +30,8 @@ void text_tables_setup() {
 
 // A KDS may hold a language the text library does not have: it prints in language 0.
 uint8_t language_index() {
-    uint8_t record[kMaxRecord] = {};
-    if (uint8_t(db_rddtb(10, 0, kNoIndex, record)) == 0) return 0;
+    uint8_t record[kMaxRecord];
+    if (read_record(10, 0, kNoIndex, record) == 0) return 0;
     return record[0] < kLanguageCount ? record[0] : 0;
 }
 

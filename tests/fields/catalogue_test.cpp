@@ -23,7 +23,7 @@ TEST_F(Catalogue, CharacterStrings) {
         {"record 55 - - : u16:65 u16:0x01FF u16:66\n",           55, 0xFFFF, 0xFFFF, "A",     1},  // low byte 0xFF
         {"record 55 - - count=2 : u16:65 u16:66 u16:67 u16:68\n", 55, 0xFFFF, 0xFFFF, "AB",   2},  // unterminated
         {"record 110 - - : u16:0x4141 u16:0x0142 ff ff\n",      110, 0xFFFF, 0xFFFF, "AB",    2},  // low bytes
-        {"record 350 - - : u16:1 u16:65 u16:9 u16:10 ff ff\n",  350, 0xFFFF, 0xFFFF, "1A9\n", 4},  // digit or char
+        {"record 350 - - : u16:1 u16:65 u16:9 u16:10 ff ff\n",  350, 0xFFFF, 0xFFFF, "1A9?", 4},  // digit or char
         // clang-format on
     };
     for (const FieldCase& c : cases) check(c);
@@ -154,17 +154,18 @@ TEST_F(Catalogue, PortLocationNumbers) {
     }
 }
 
-// Strings bounded by the read count stay within the 104-byte record buffer: 52 cells at most.
+// Strings bounded by the read count stay within the 104-byte record buffer: 52 cells at most. Past
+// the stored bytes a rendering sees zero bytes, never what the buffer held before the read.
 TEST_F(Catalogue, ReadCountBeyondTheRecordBuffer) {
     TestKds kds(
         "kds 1\nrecord 55 - - count=255 : bytes:\"ABCDEFGHIJ\"\nrecord 5 - - count=255 : 11 00 22 00\n");
     std::memset(g_print.record, 'x', kMaxRecord);
     EXPECT_EQ(print_field(55, 0xFFFF, 0xFFFF), 52);
-    EXPECT_EQ(line_string(), "ACEGI" + std::string(47, 'x'));
+    EXPECT_EQ(line_string(), "ACEGI" + std::string(47, '?'));
     std::memset(g_print.record, 0x33, kMaxRecord);
     line_reset();
     EXPECT_EQ(print_field(5, 0xFFFF, 0xFFFF), 104);
-    EXPECT_EQ(line_string(), "1122" + std::string(100, '3'));
+    EXPECT_EQ(line_string(), "1122" + std::string(100, '0'));
 }
 
 }  // namespace

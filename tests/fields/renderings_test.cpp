@@ -90,6 +90,23 @@ TEST_F(Renderings, KeyedNumber) {
     for (const Case& c : cases) EXPECT_EQ(field(c.records, 83, 0xFFFF, 0xFFFF), c.printed) << c.records;
 }
 
+// Control characters of a record's text (0x00-0x1F, 0x7F) show as '?': no name ends a line or sends
+// a terminal a control sequence. Code-page characters from 0x80 on stay as they are.
+TEST_F(Renderings, ControlCharactersOfRecordTextShowAsQuestionMarks) {
+    test_text_set(1428, "t");
+    const FieldCase cases[] = {
+        // clang-format off
+        {"record 55 - - : str:\"Acme\\x0D\\x0AFax [1134] On\"\n",              55, 0xFFFF, 0xFFFF, "Acme??Fax [1134] On", 19},
+        {"record 55 - - : u16:27 u16:0x5B u16:0x7F u16:0 u16:0xE4 ff ff\n",   55, 0xFFFF, 0xFFFF, "?[??\xE4",  5},
+        {"record 212 1 - : u16:0x1B u16:65 u16:0x1F u16:0\n",                212,      1, 0xFFFF, "?A?",       3},
+        {"record 350 - - : u16:9 u16:10 u16:31 u16:0x7F u16:0x20 ff ff\n",   350, 0xFFFF, 0xFFFF, "9??? ",     5},
+        {"keyed 238 0 : u16:7 u16:0 u16:0 bytes:\"A\\x0D\\x0AB\\x1B\" ff\n",      238, 0xFFFF, 0xFFFF, "007 A??B?", 5},
+        {"record 516 - - : u8:3 00 u16:1 u16:13\n",                          516, 0xFFFF, 0xFFFF, "3                 t                 ?", 6},
+        // clang-format on
+    };
+    for (const FieldCase& c : cases) check(c);
+}
+
 TEST_F(Renderings, KeyedName) {
     struct Case {
         std::string records;
@@ -170,10 +187,10 @@ TEST_F(Renderings, SubEntryNumbers) {
         "record 78 - - : u16:3 00\nrecord 57 3 1 : u8:5\nrecord 57 3 15 : u8:12\nrecord 57 4 0 : u8:1\n", 78,
         0xFFFF, 0xFFFF);
     EXPECT_EQ(p, (Printed{"--  " + std::string(" 5  ") + absent.substr(0, 4 * 13) + "12  ", 3}));
-    // The sixteen reads share one buffer: a sub-entry that stores nothing shows what the last one left.
+    // A sub-entry that stores nothing shows zero bytes, not what the walk's previous read left.
     const Printed shared =
         field("record 4 - - : u16:3\nrecord 57 3 0 : u8:12\nrecord 57 3 1 count=1 :\n", 4, 0xFFFF, 0xFFFF);
-    EXPECT_EQ(shared.line.substr(0, 8), "12  12  ");
+    EXPECT_EQ(shared.line.substr(0, 8), "12   0  ");
 }
 
 TEST_F(Renderings, PrefixAndNumber) {
@@ -185,9 +202,9 @@ TEST_F(Renderings, PrefixAndNumber) {
                                                                                      304, 0xFFFF, 0xFFFF, "12345", 5},
         {"record 302 - - : u16:3 cells:\"345\"\nrecord 96 3 9 : cells:\"1234567890\"\n",
                                                                                      302, 0xFFFF, 0xFFFF, "12345678345", 11},
-        // the ten reads share one buffer: sub-entry 1 stores nothing and keeps sub-entry 0's 0xFF
+        // sub-entry 1 stores nothing: it reads as zero bytes, not as sub-entry 0's 0xFF left behind
         {"record 302 - - : u16:3 cells:\"5\"\nrecord 96 3 0 : ff\nrecord 96 3 1 count=3 :\nrecord 96 3 2 : cells:\"07\"\n",
-                                                                                     302, 0xFFFF, 0xFFFF, "075",   3},
+                                                                                     302, 0xFFFF, 0xFFFF, "000000005", 9},
         // clang-format on
     };
     for (const FieldCase& c : cases) check(c);

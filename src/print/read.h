@@ -1,0 +1,30 @@
+// The print library's reads of the database library. A read may report more bytes than the library
+// stores; every read therefore clears the bytes it can fill first, so that a rendering reaching past
+// the stored bytes sees zero bytes and never what an earlier read left (of this KDS or another, in
+// this printout or an earlier one, in this run or the other run of a difference printout).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "external/dtb.h"
+#include "print/print_state.h"
+
+// Reads the record of table at index1, index2 into buffer; returns the read count, 0 when absent.
+template <std::size_t N>
+uint8_t read_record(uint32_t table, uint16_t index1, uint16_t index2, uint8_t (&buffer)[N]) {
+    static_assert(N >= kMaxRecord, "a read buffer holds the largest record");
+    std::memset(buffer, 0, N);
+    return uint8_t(db_rddtb(table, index1, index2, buffer));
+}
+
+// Reads the keyed record of table (83 or 238) at the keyed record position: the buffer names the
+// key in its first two words (the position, then kKeyedMark), the rest is cleared.
+inline uint8_t read_keyed(uint32_t table, uint8_t (&buffer)[kMaxRecord]) {
+    std::memset(buffer, 0, sizeof buffer);
+    buffer[0] = uint8_t(g_print.keyed_position);
+    buffer[1] = uint8_t(g_print.keyed_position >> 8);
+    buffer[2] = uint8_t(kKeyedMark);
+    buffer[3] = uint8_t(kKeyedMark >> 8);
+    return uint8_t(db_rddtb(table, kNoIndex, kNoIndex, buffer));
+}
