@@ -18,7 +18,8 @@
 #endif
 
 #ifdef KDSPRINT_HEAP_FROM_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count (g++ ships no header for it): under AddressSanitizer the heap is its.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
