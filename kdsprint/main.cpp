@@ -34,7 +34,8 @@ constexpr Command kCommands[] = {
     {"diff", "[--both] [--short] [--now] [--utf8] OLD NEW [-o OUT]",
      "what NEW shows new or changed against OLD (--now dates NEW with the current time);\n"
      "      --both: every differing entry both ways, old lines marked '- ', new lines '+ ',\n"
-     "      and a summary line on standard error",
+     "      and a summary line on standard error,\n"
+     "      e.g. kdsprint diff --both examples/sample.kds examples/sample-changed.kds",
      Cmd::Diff},
     {"texts", "CODE", "every text id of language CODE as ID<TAB>text, in its code page", Cmd::Texts},
     {"check", "KDS", "load and validate KDS; one line of summary", Cmd::Check},

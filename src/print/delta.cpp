@@ -52,8 +52,6 @@ struct Delta {
     ChangesView changes;
 };
 
-uint16_t index_of(const Run& run) { return run.state->cursor.current_index; }
-
 bool lines_equal(const LineBuffer& a, const LineBuffer& b) {
     return a.length == b.length && std::memcmp(a.bytes, b.bytes, line_size(a)) == 0;
 }
@@ -154,6 +152,15 @@ void first_passed(Delta& d) {
     }
 }
 
+// The second run's line printed in a catch-up. Only the changes view keeps heading lines from there:
+// each place of the second run is printed once, in a pass or in a catch-up.
+void second_caught_up(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact: return;
+        case DeltaView::Changes: changes_note(d.changes, *d.second.state); return;
+    }
+}
+
 // An entry only the second KDS has, about to be passed over.
 void second_passed(Delta& d) {
     switch (d.view) {
@@ -187,17 +194,30 @@ void put_line_end(const Delta& d) {
     }
 }
 
-// Equal current indexes stand for the same entry: a run behind moves on past entries that only its
+// Which run is behind the other: below 0 the first, above 0 the second, 0 neither. The exact view
+// goes by the current index alone. The changes view goes by script position first: a list that
+// ends at another index in each run would otherwise send the run that ended it lower through the
+// following items, and every line it passes would show as removed or added.
+int behind(const Delta& d) {
+    const Cursor& first = d.first.state->cursor;
+    const Cursor& second = d.second.state->cursor;
+    if (d.view == DeltaView::Changes && first.position != second.position)
+        return first.position < second.position ? -1 : 1;
+    return int(first.current_index) - int(second.current_index);
+}
+
+// Runs at the same place stand for the same entry: a run behind moves on past entries that only its
 // KDS has.
 void catch_up(Delta& d) {
-    while (index_of(d.first) != index_of(d.second) && d.first.more && d.second.more) {
-        while (index_of(d.first) < index_of(d.second) && d.first.more) {
+    while (behind(d) != 0 && d.first.more && d.second.more) {
+        while (behind(d) < 0 && d.first.more) {
             first_passed(d);
             run_advance_print(d.first);
         }
-        while (index_of(d.first) > index_of(d.second) && d.second.more) {
+        while (behind(d) > 0 && d.second.more) {
             second_passed(d);
             run_advance_print(d.second);
+            second_caught_up(d);
         }
     }
 }

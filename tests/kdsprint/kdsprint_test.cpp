@@ -214,6 +214,7 @@ TEST_F(Kdsprint, DiffBothOfIdenticalFilesShowsTheTitleAlone) {
     EXPECT_TRUE(out.starts_with("\n") && out.ends_with("\n\n")) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
     EXPECT_EQ(run("print --both " + kds).status, 2);  // diff only
+    EXPECT_NE(run("--help").out.find("diff [--both]"), std::string::npos);
 }
 
 }  // namespace

@@ -437,6 +437,29 @@ TEST_F(DeltaTest, ChangesShowRemovedRenamedAndChangedEntriesBothWays) {
     EXPECT_EQ(counts.removed, 1u);
 }
 
+// Station 375, the last of the lists, in a pickup group: its list (item 36) ends at index 375 in
+// the first KDS and at 376 in the second.
+const char kLastStation[] =
+    "kds 1\nrecord 56 375 - : cells:\"375\"\nrecord 124 375 - : u16:1\nrecord 124 3 - : u16:1\n";
+const char kNoLastStation[] = "kds 1\nrecord 124 3 - : u16:1\n";
+
+TEST_F(DeltaTest, ChangesKeepBothRunsOnOneItemWhenAListEndsAtAnotherIndex) {
+    TestKds before(kLastStation), after(kNoLastStation);
+    const std::vector<ItemLine> old_lines = item_lines(before, 1), new_lines = item_lines(after, 1);
+    auto headings = [&](uint16_t first, uint16_t last) {
+        std::string text = "\r\n";
+        for (uint16_t item = first; item <= last; ++item) text += marked("  ", lines_of(new_lines, item));
+        return text;
+    };
+    auto pair = [&](uint16_t item, uint16_t old_index, uint16_t new_index) {
+        return marked("- ", line_at(old_lines, item, old_index)) +
+               marked("+ ", line_at(new_lines, item, new_index));
+    };
+    EXPECT_EQ(changes_output(before, after), kHeadAB + headings(28, 29) + pair(30, 375, 375) +
+                                                 headings(34, 35) + pair(36, 375, 376) + headings(43, 44) +
+                                                 pair(45, 375, 375));
+}
+
 // The marked lines of a changes printout, without their marks.
 struct MarkedLines {
     std::vector<std::string> removed, added;
@@ -463,9 +486,13 @@ bool has_line(const std::string& printout, const std::string& line) {
 // Every marked line stands in its KDS's own printout; swapping the KDS swaps the marks.
 TEST_F(DeltaTest, ChangesAreSymmetric) {
     const char* cases[] = {
-        kStationsBefore, kStationsAfter, "kds 1\n",
+        kStationsBefore,
+        kStationsAfter,
+        "kds 1\n",
         "kds 1\nrecord 56 12 - : cells:\"212\"\nrecord 124 12 - : u16:3\nrecord 124 300 - : u16:4\n"
-        "record 72 0 - : u16:100\nrecord 72 1 - : u16:150\n",  // rows under a heading group of its own
+        "record 72 0 - : u16:100\nrecord 72 1 - : u16:150\n",  // and rows under a heading group of their own
+        kLastStation,
+        kNoLastStation,
     };
     for (const char* a : cases) {
         for (const char* b : cases) {
