@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 # The command and the library find their libraries through the standard folder, or, installed
 # elsewhere, next to themselves: no LD_LIBRARY_PATH needed.
-list(FIND CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" kdsprint_system_libdir)
+list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" kdsprint_system_libdir)
 if(kdsprint_system_libdir EQUAL -1)
     file(RELATIVE_PATH kdsprint_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
     set_target_properties(kdsprint PROPERTIES INSTALL_RPATH "$ORIGIN/${kdsprint_bin_to_lib}")

@@ -16,14 +16,14 @@
 
 static int failures = 0;
 
-static void check(int ok, const char *what) {
+static void check(int ok, const char* what) {
     printf("%s: %s\n", ok ? "ok" : "FAILED", what);
     if (!ok) ++failures;
 }
 
 /* The size of a file, or -1 when it cannot be opened. */
-static long file_size(const char *path) {
-    FILE *f = fopen(path, "rb");
+static long file_size(const char* path) {
+    FILE* f = fopen(path, "rb");
     long size;
     if (f == NULL) return -1;
     size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
@@ -32,9 +32,9 @@ static long file_size(const char *path) {
 }
 
 /* Whether the file holds text (a fixed number of bytes from its start is enough here). */
-static int file_contains(const char *path, const char *text) {
+static int file_contains(const char* path, const char* text) {
     static char buffer[1 << 20];
-    FILE *f = fopen(path, "rb");
+    FILE* f = fopen(path, "rb");
     size_t n;
     if (f == NULL) return 0;
     n = fread(buffer, 1, sizeof buffer - 1, f);
@@ -44,14 +44,14 @@ static int file_contains(const char *path, const char *text) {
     return strstr(buffer, text) != NULL;
 }
 
-static void *open_kds(const char *path) {
+static void* open_kds(const char* path) {
     char error[512];
-    void *kds = dtb_open(path, error, sizeof error);
+    void* kds = dtb_open(path, error, sizeof error);
     if (kds == NULL) fprintf(stderr, "embed: %s\n", error);
     return kds;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     char main_out[4096], short_out[4096], diff_out[4096];
     void *old_kds, *new_kds;
     if (argc != 4) {
