@@ -134,19 +134,19 @@ std::string temp_folder() {
     return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
-int deliver(const Destination& d, const char* out, std::string_view text) {
+int deliver(const Destination& d, const std::string& target, std::string_view text) {
     if (d.kind == Destination::Stdout) return write_stdout(text);
     if (d.kind == Destination::Device) {
         const int fd = open(d.path.c_str(), O_WRONLY | O_CLOEXEC);
         const bool ok = fd >= 0 && write_fd(fd, text);
         const int cause = errno;
-        if (fd >= 0 && close(fd) != 0 && ok) return report_failure("write", shown_name(out), kWriteFailed);
+        if (fd >= 0 && close(fd) != 0 && ok) return report_failure("write", target, kWriteFailed);
         errno = cause;
-        return ok ? kOk : report_failure("write", shown_name(out), kWriteFailed);
+        return ok ? kOk : report_failure("write", target, kWriteFailed);
     }
     TempFile temp;
     if (!create_beside(d, temp) || !write_fd(temp.fd(), text) || !temp.keep_as(d.path))
-        return report_failure("write", shown_name(out), kWriteFailed);
+        return report_failure("write", target, kWriteFailed);
     return kOk;
 }
 
@@ -208,13 +208,13 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
 int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print) {
     Destination d{};
     if (!resolve(out, d)) return report_failure("write", shown_name(out), kWriteFailed);
+    const std::string target = d.kind == Destination::Stdout ? "standard output" : shown_name(out);
     TempFile temp;
     if (d.kind == Destination::File && code_page == nullptr) {
         // The library writes the file beside its target; a complete one takes the target's place.
-        if (!create_beside(d, temp)) return report_failure("write", shown_name(out), kWriteFailed);
         errno = 0;
-        if (print(temp.path()) != 1 || !temp.keep_as(d.path))
-            return report_failure("write", shown_name(out), kWriteFailed);
+        if (!create_beside(d, temp) || print(temp.path()) != 1 || !temp.keep_as(d.path))
+            return report_failure("write", target, kWriteFailed);
         return kOk;
     }
     std::string text;
@@ -222,9 +222,9 @@ int write_printout(const char* out, const char* code_page, const std::function<i
         return report_failure("create a file in", shown_name(temp_folder()), kWriteFailed);
     errno = 0;
     if (print(temp.path()) != 1 || lseek(temp.fd(), 0, SEEK_SET) != 0 || !read_fd(temp.fd(), text))
-        return report_failure("write the temporary file", shown_name(temp.path()), kWriteFailed);
+        return report_failure("write", target, kWriteFailed);
     temp.remove();
-    return deliver(d, out, code_page != nullptr ? to_utf8(text, code_page) : text);
+    return deliver(d, target, code_page != nullptr ? to_utf8(text, code_page) : text);
 }
 
 int write_stdout(std::string_view text) {
