@@ -1,5 +1,7 @@
 // The charset of a KDS text file: UTF-8 text stored in the code page of the KDS's language, and the
 // warnings for text that looks like UTF-8 in a file that does not say so.
+#include <strings.h>
+
 #include <algorithm>
 #include <string>
 
@@ -29,12 +31,6 @@ uint8_t stored_language(const Loader& l) {
     return it->second.bytes[0];
 }
 
-// name as written in any case of its letters.
-bool same_letters(std::string_view name, std::string_view lower) {
-    return std::equal(name.begin(), name.end(), lower.begin(), lower.end(),
-                      [](char c, char l) { return (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == l; });
-}
-
 bool is_ascii(std::string_view run) {
     return std::all_of(run.begin(), run.end(), [](char c) { return uint8_t(c) < 0x80; });
 }
@@ -47,7 +43,7 @@ bool set_charset(Loader& l, std::string_view name) {
     if (l.payload_line != 0)
         return fail(
             l, "'charset' must come before the first record (line " + std::to_string(l.payload_line) + ")");
-    if (!same_letters(name, "utf-8"))
+    if (name.size() != 5 || strncasecmp(name.data(), "utf-8", 5) != 0)
         return fail(l, "unknown charset " + quoted(name) + " (the charset a KDS may name is utf-8)");
     l.charset_line = l.line;
     if (l.probing) return true;

@@ -53,6 +53,12 @@ class Cli : public testing::Test {
     static std::string sample_text() {
         return read_file(std::string(KDSPRINT_SOURCE) + "/examples/sample.kds");
     }
+    // The sample with its text stored as written, so that copies in other languages load alike.
+    static std::string sample_as_written() {
+        std::string text = sample_text();
+        const size_t at = text.find("\ncharset utf-8\n");
+        return at == std::string::npos ? text : text.erase(at, 14);
+    }
 
     // The files of the test folder, but for the command's captured output.
     std::vector<std::string> files() const {

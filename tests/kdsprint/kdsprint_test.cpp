@@ -223,7 +223,7 @@ TEST_F(Kdsprint, TextsInUtf8) {
 }
 
 TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
-    const std::string sample = sample_text();
+    const std::string sample = sample_as_written();
     const std::string stored = "record 10 0 - : u8:1\n";
     ASSERT_NE(sample.find(stored), std::string::npos);
     auto with_language = [&](int language) {
@@ -241,19 +241,19 @@ TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
         const Result own = run("print own/s.kds");
         const Result chosen = run(std::string("print --language ") + c.option + " usa/s.kds");
         ASSERT_EQ(chosen.status, 0) << chosen.err;
-        EXPECT_EQ(chosen.out, own.out) << c.option;
-        EXPECT_EQ(run(std::string("print --short --language=") + c.option + " usa/s.kds").out,
-                  run("print --short own/s.kds").out)
+        EXPECT_TRUE(chosen.out == own.out) << c.option;
+        EXPECT_TRUE(run(std::string("print --short --language=") + c.option + " usa/s.kds").out ==
+                    run("print --short own/s.kds").out)
             << c.option;
     }
-    EXPECT_NE(run("print --language fra usa/s.kds").out, run("print usa/s.kds").out);
+    EXPECT_FALSE(run("print --language fra usa/s.kds").out == run("print usa/s.kds").out);
     // --utf8 converts from the code page of the language chosen, not of the one stored
     const Result utf8 = run("print --utf8 --language rus usa/s.kds");
-    EXPECT_EQ(utf8.out, from_code_page(run("print --language rus usa/s.kds").out, "CP1251"));
+    EXPECT_TRUE(utf8.out == from_code_page(run("print --language rus usa/s.kds").out, "CP1251"));
 }
 
 TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
-    const std::string sample = sample_text();
+    const std::string sample = sample_as_written();
     const std::string stored = "record 10 0 - : u8:1\n", name = "record 73 - - : str:\"Acme Trading\"";
     auto variant = [&](int language, const std::string& system_name) {
         std::string kds = sample;
