@@ -19,7 +19,7 @@ namespace {
 enum class Cmd : uint8_t { Print, Diff, Texts, Check };
 
 // Options, as bits of the commands that take them.
-enum Opt : uint8_t { kShort = 1, kLanguage = 2, kNow = 4, kUtf8 = 8, kOut = 16 };
+enum Opt : uint8_t { kBoth = 1, kShort = 2, kLanguage = 4, kNow = 8, kUtf8 = 16, kOut = 32 };
 
 struct OptionDef {
     std::string_view name;
@@ -31,6 +31,9 @@ struct OptionDef {
 // clang-format off
 constexpr OptionDef kOptions[] = {
 //   name          opt        argument  help
+    {"--both",     kBoth,     nullptr,  "every differing entry both ways, old lines marked '- ', new lines\n"
+                                        "'+ ', and a summary line on standard error; for example\n"
+                                        "kdsprint diff --both examples/sample.kds examples/sample-changed.kds"},
     {"--short",    kShort,    nullptr,  "the short printout (mode 1) in place of the full one (mode 0)"},
     {"--language", kLanguage, "CODE",   "print as if table 10 of the KDS held language CODE: a code or a\n"
                                         "number of the language table below"},
@@ -55,7 +58,7 @@ constexpr Command kCommands[] = {
 //   name     cmd         options                                    operands
     {"print", Cmd::Print, kShort | kLanguage | kUtf8 | kOut,         1, "KDS",
      "the printout of KDS"},
-    {"diff",  Cmd::Diff,  kShort | kLanguage | kNow | kUtf8 | kOut,  2, "OLD NEW",
+    {"diff",  Cmd::Diff,  kBoth | kShort | kLanguage | kNow | kUtf8 | kOut, 2, "OLD NEW",
      "the difference printout: what NEW shows new or changed against OLD"},
     {"texts", Cmd::Texts, kUtf8,                                     1, "CODE",
      "every text of language CODE as ID<TAB>text, in its code page"},
@@ -67,7 +70,7 @@ constexpr Command kCommands[] = {
 constexpr int kOptionColumn = 22;
 
 struct Options {
-    bool help = false, short_script = false, now = false, utf8 = false;
+    bool help = false, both = false, short_script = false, now = false, utf8 = false;
     int language = -1;  // -1: the KDS's own
     const char* out = nullptr;
     std::vector<const char*> operands;
@@ -153,6 +156,7 @@ int unknown_option(const Command& c, std::string_view name) {
 
 int set_option(const OptionDef& def, const char* value, Options& o) {
     switch (def.opt) {
+        case kBoth: o.both = true; break;
         case kShort: o.short_script = true; break;
         case kNow: o.now = true; break;
         case kUtf8: o.utf8 = true; break;
@@ -233,12 +237,30 @@ int run_print(const Options& o) {
     return write_printout(o.out, code_page, [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
 }
 
+// diff --both: the changes view, then one line of summary on standard error.
+int run_diff_both(const Options& o, void* old_kds, void* new_kds, const char* name2, const char* code_page) {
+    KdsChangeCounts counts = {};
+    const int status = write_printout(o.out, code_page, [&](const char* file) {
+        return PrintChangesKDSCounted(o.short_script ? 1 : 0, old_kds, new_kds, o.operands[0], name2, file,
+                                      &counts);
+    });
+    if (status != kOk) return status;
+    if (counts.changed == 0 && counts.added == 0 && counts.removed == 0) {
+        std::fprintf(stderr, "no differences\n");
+    } else {
+        std::fprintf(stderr, "%u %s changed, %u added, %u removed\n", counts.changed,
+                     counts.changed == 1 ? "entry" : "entries", counts.added, counts.removed);
+    }
+    return kOk;
+}
+
 int run_diff(const Options& o) {
     LoadedKds old_kds, new_kds;
     if (!load(o.operands[0], o.language, old_kds) || !load(o.operands[1], o.language, new_kds)) return kUsage;
     const int mode = o.short_script ? 1 : 0;
     const char* name2 = o.now ? nullptr : o.operands[1];
     const char* code_page = o.utf8 ? kds_code_page(new_kds.kds) : nullptr;
+    if (o.both) return run_diff_both(o, old_kds.kds, new_kds.kds, name2, code_page);
     return write_printout(o.out, code_page, [&](const char* file) {
         return PrintDeltaKDS(mode, old_kds.kds, new_kds.kds, o.operands[0], name2, file);
     });

@@ -53,7 +53,8 @@ int print_difference(const GoldenCase& c, void* old_kds, void* new_kds, const st
     if (dated_file(dir, c.kds, kOldTime) && dated_file(dir, c.changed, kNewTime) && chdir(pattern) == 0) {
         setenv("TZ", "UTC", 1);
         tzset();
-        result = PrintDeltaKDS(c.mode, old_kds, new_kds, c.kds, c.changed, out_path.c_str());
+        result = c.both ? PrintChangesKDS(c.mode, old_kds, new_kds, c.kds, c.changed, out_path.c_str())
+                        : PrintDeltaKDS(c.mode, old_kds, new_kds, c.kds, c.changed, out_path.c_str());
         if (chdir(here.c_str()) != 0) result = 0;
     } else {
         error = "cannot prepare the dated files in " + dir.string();

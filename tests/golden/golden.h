@@ -7,9 +7,10 @@ struct GoldenCase {
     int mode;             // 1: the short script
     const char* kds;      // relative to the source tree
     const char* changed;  // non-null: the difference printout of kds and changed
+    bool both = false;    // with changed: the changes view, both ways
 };
 
-// ORDER: the demo's three printouts, then one language of every other code page.
+// ORDER: the demo's three printouts, then one language of every other code page, then the changes view.
 inline constexpr GoldenCase kGoldenCases[] = {
     {"sample.txt", 0, "examples/sample.kds", nullptr},
     {"sample-short.txt", 1, "examples/sample.kds", nullptr},
@@ -18,6 +19,7 @@ inline constexpr GoldenCase kGoldenCases[] = {
     {"sample-gre.txt", 0, "tests/golden/sample-gre.kds", nullptr},
     {"sample-tsc.txt", 0, "tests/golden/sample-tsc.kds", nullptr},
     {"sample-chn.txt", 0, "tests/golden/sample-chn.kds", nullptr},
+    {"sample-both.txt", 0, "examples/sample.kds", "examples/sample-changed.kds", true},
 };
 
 // Prints case c of the source tree at source into out_path; false with a message in error when a
