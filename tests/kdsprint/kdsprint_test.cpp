@@ -48,7 +48,8 @@ TEST_F(Kdsprint, EveryCommandShowsItsOwnUsage) {
     const Case cases[] = {
         {"print --help", "Usage: kdsprint print [--short] [--language CODE] [--utf8] KDS [-o OUT]\n",
          "--now"},
-        {"diff -h", "Usage: kdsprint diff [--both] [--short] [--language CODE] [--now] [--utf8] OLD NEW [-o OUT]\n",
+        {"diff -h",
+         "Usage: kdsprint diff [--both] [--short] [--language CODE] [--now] [--utf8] OLD NEW [-o OUT]\n",
          "--version"},
         {"texts --help", "Usage: kdsprint texts [--utf8] CODE\n", "--short"},
         {"check x.kds --help", "Usage: kdsprint check KDS\n", "--utf8"},
