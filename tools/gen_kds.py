@@ -46,10 +46,11 @@ SPLIT_KIND = {1: "pair", 2: "pair", 144: "pair", 3: "second", 146: "second"}  # 
 NAMED_MODULES = [1, 2, 3, 4, 5, 6, 8, 9, 12, 13, 14, 15, 16, 23, 24, 127, 134, 136, 138, 140,
                  144, 146, 152, 161, 162, 169, 173, 177, 187, 226, 230, 235]
 MODULE_PORTS = {1: 4, 2: 2, 144: 8, 3: 1, 146: 1}
+TRUNK_LINE_MODULES = [9, 14, 15, 161, 169, 177]  # listed by the trunk line rows, with port layouts
 UNKNOWN_MODULES = [0, 7, 100, 250, 0xFFFE]
 
 # Choice values per table (first 16-bit field); a value or two outside each list is added.
-YES_NO = [0, 1, 2]
+YES_NO = [0, 1]  # other values come from odd()
 CHOICES = {}
 for _tables, _values in [
     ((25, 27, 28, 29, 50, 98, 99, 127, 202, 208, 226, 227, 261, 406, 569, 572, 575), YES_NO),
@@ -205,6 +206,7 @@ class Generator:
         self.language = language
         self.line_end = line_end
         self.kds = Installation()
+        self.turns = {}
 
     # --- values ---------------------------------------------------------------------------
 
@@ -228,7 +230,13 @@ class Generator:
     def choice_value(self, table):
         if self.odd():
             return self.rng.choice([NO_VALUE, self.rng.randrange(0, 300)])
-        return self.rng.choice(CHOICES[table])
+        values = CHOICES[table]
+        if self.size != "full":
+            return self.rng.choice(values)
+        # a full installation takes the values of a list in turn: each one where it is read
+        turn = self.turns.get(table, self.rng.randrange(len(values)))
+        self.turns[table] = turn + 1
+        return values[turn % len(values)]
 
     def station_ref(self):
         r = self.rng.random()
@@ -399,9 +407,13 @@ class Generator:
 
     def modules(self):
         trunk = 376
+        full_slots = list(PORT_SPLITS)  # slots 2..13 of a full installation: each type once
+        self.rng.shuffle(full_slots)
         for slot in range(0, 14):
             if slot >= 2 and self.size == "full":
-                kind = self.rng.choice(list(PORT_SPLITS) + list(MODULE_PORTS))
+                kind = full_slots[slot - 2]
+            elif slot < 2 and (self.size == "full" or self.chance(0.6)):
+                kind = self.rng.choice(TRUNK_LINE_MODULES)
             elif self.chance(0.15):
                 kind = self.rng.choice(UNKNOWN_MODULES + [NO_VALUE])
             elif self.present(14) or slot < 2:

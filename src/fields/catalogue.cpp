@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "trace/trace.h"
+
 namespace {
 
 // Choice lists, each named once; the comment names the tables that share it.
@@ -228,3 +230,11 @@ const Rendering* find_rendering(uint32_t table) {
     const IndexEntry* e = find_entry(table);
     return e ? &kRows[e->row].rendering : nullptr;
 }
+
+#ifdef KDSPRINT_TRACE
+std::vector<uint32_t> trace::catalogue_tables() {
+    std::vector<uint32_t> tables;
+    for (const IndexEntry& e : kIndex) tables.push_back(e.table);
+    return tables;
+}
+#endif
