@@ -41,6 +41,9 @@ struct Case {
     }
 };
 
+// Test names and messages show the case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
+
 std::vector<std::string> words_of(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
