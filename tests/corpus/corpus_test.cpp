@@ -243,7 +243,9 @@ bool body_prints_content(uint16_t item) {
 }
 
 TEST(CorpusUse, EveryBodyHeaderRowAndRenderingIsUsed) {
-    for (const Case& c : read_manifest()) print_case(c);
+    // The difference printouts run the same item printers: the printouts alone are enough here.
+    for (const Case& c : read_manifest())
+        if (c.second.empty()) print_case(c);
     const trace::Counts& counts = trace::counts();
 
     std::vector<uint16_t> items(kMainScript.begin(), kMainScript.end());
