@@ -17,7 +17,7 @@ Usage:
              --seed then chooses the change.
 --bulk-records N
              appends N small records of tables the printout does not read (for loader benchmarks:
-             2200000 make a file of about 50 MB).
+             2200000 make a file of about 55 MB).
 
 Values go at and beyond the documented ranges on purpose: no-value marks 0xFFFF, numbers above
 99 for two-digit forms, strings without an end cell, read counts smaller and larger than the
@@ -677,17 +677,16 @@ def render(kds, line_end):
 
 
 def bulk_lines(count, rng):
-    """count small records of tables 1000 and up that the printout never reads."""
+    """count small records of tables 720 and up, which the printout never reads."""
     for n in range(count):
-        table = 1000 + n // 65535
-        index = n % 65535
+        where = "record %d %d %d :" % (720 + n // 100000, n // 100 % 1000, n % 100)
         r = rng.random()
         if r < 0.6:
-            yield "record %d %d - : u16:%d" % (table, index, rng.randrange(65536))
-        elif r < 0.8:
-            yield "record %d %d - : %02X %02X %02X %02X" % (table, index, *[rng.randrange(256) for _ in range(4)])
+            yield "%s %02X" % (where, rng.randrange(256))
+        elif r < 0.9:
+            yield "%s u16:%d" % (where, rng.randrange(65536))
         else:
-            yield 'record %d %d - : str:"N%d"' % (table, index, rng.randrange(100000))
+            yield '%s str:"N%d"' % (where, rng.randrange(1000))
 
 
 def main():
