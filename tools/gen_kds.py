@@ -59,7 +59,7 @@ for _tables, _values in [
     ((105, 162, 221, 258, 266, 279, 313, 384, 388, 390, 403, 415), [0, 1]),
     ((21,), [2, 4, 0]), ((80,), [0, 16, 32, 48, 1]), ((91,), [0, 1, 2]), ((128,), [0, 1, 2, 3]),
     ((131,), [0, 1, 2]), ((196,), [0, 1, 2]), ((214,), [0, 1, 2, 3]), ((217,), [0, 1, 2]),
-    ((222,), [0, 1, 2, 3]), ((223, 224, 225, 228, 236, 245, 249, 341, 260), [0, 1, 2]),
+    ((222,), [0, 1, 2, 3]), ((223, 224, 225, 228, 236, 245, 249, 341), [0, 1, 2]),
     ((240,), list(range(16))), ((271, 272, 273, 307), [0, 1, 2, 3]), ((312,), [4, 8, 12, 16, 0]),
     ((374,), [1, 2, 3, 0]), ((375,), [1, 2, 0]), ((385,), [115, 116, 0]), ((412, 458), [1, 2, 0]),
     ((416,), [0, 1, 2, 3, 4]), ((452, 662, 663, 664), [1, 2, NO_VALUE, 0]),
@@ -137,6 +137,9 @@ place((132,), range(4))
 place((378,), range(8))
 place((8, 74), range(4))
 
+# Tables read only where another table points to them: wherever they can be read.
+ALWAYS = {260}
+
 DENSITY = {"sparse": 0.06, "normal": 0.5, "full": 1.0}
 
 
@@ -201,6 +204,7 @@ def statement(key, value):
 class Generator:
     def __init__(self, seed, size, language, line_end):
         self.rng = random.Random(seed)
+        self.seed = seed
         self.size = size
         self.density = DENSITY[size]
         self.language = language
@@ -230,11 +234,10 @@ class Generator:
     def choice_value(self, table):
         if self.odd():
             return self.rng.choice([NO_VALUE, self.rng.randrange(0, 300)])
+        # The values of a list in turn, from a start that moves on with the seed: a list read at
+        # many places shows every value, and installations of consecutive seeds show each one.
         values = CHOICES[table]
-        if self.size != "full":
-            return self.rng.choice(values)
-        # a full installation takes the values of a list in turn: each one where it is read
-        turn = self.turns.get(table, self.rng.randrange(len(values)))
+        turn = self.turns.get(table, self.seed + table)
         self.turns[table] = turn + 1
         return values[turn % len(values)]
 
@@ -343,18 +346,21 @@ class Generator:
         """Whether an entry of a list of index_count entries is there at this size."""
         if self.size == "full":
             return True
-        if index_count == 1:
-            return self.chance(0.85 if self.size == "normal" else 0.4)
+        if index_count == 1:  # settings: every installation has nearly all of them
+            return self.chance(0.9)
+        if index_count <= 16:
+            return self.chance(max(self.density, 0.3))
         return self.chance(self.density)
 
     def fill_tables(self):
         for table in sorted(PLACES):
-            if self.size == "sparse" and self.chance(0.5):
+            places = sum(len(first) * len(second) for first, second in PLACES[table])
+            if self.size == "sparse" and places > 16 and self.chance(0.5):
                 continue
             for first, second in PLACES[table]:
                 for i1 in first:
                     for i2 in second:
-                        if not self.present(len(first) * len(second)):
+                        if table not in ALWAYS and not self.present(len(first) * len(second)):
                             continue
                         payload = self.value_payload(table, i1, i2)
                         count = None if self.size == "full" and not self.chance(0.2) else self.count_of(payload)
@@ -417,7 +423,8 @@ class Generator:
             elif self.chance(0.15):
                 kind = self.rng.choice(UNKNOWN_MODULES + [NO_VALUE])
             elif self.present(14) or slot < 2:
-                kind = self.rng.choice(list(PORT_SPLITS) * 2 + NAMED_MODULES + [4, 23, 24, 152, 187])
+                kind = self.rng.choice(list(PORT_SPLITS) * 2 + list(MODULE_PORTS) * 3 + NAMED_MODULES
+                                      + [4, 23, 24, 152, 187])
             else:
                 continue
             self.kds.record(424, slot, None, u16(kind))
@@ -438,12 +445,12 @@ class Generator:
                 invalid = " invalid" if self.chance(0.07) else ""
                 self.kds.set(("port", slot, first, second),
                              "port %d %d %d %d%s" % (slot, first, second, logical, invalid))
+            # every port of a module has its physical port; now and then one more is listed
             for p in range(MODULE_PORTS.get(kind, 0) + (1 if self.chance(0.3) else 0)):
-                if self.present(8):
-                    self.kds.set(("phyport", slot, p),
-                                 "phyport %d %d %d" % (slot, p, self.rng.randrange(0, 600)))
-                    for table in (476, 477):
-                        self.kds.record(table, slot, p, self.padded(u16(self.choice_value(table))))
+                self.kds.set(("phyport", slot, p), "phyport %d %d %d" % (slot, p, self.rng.randrange(0, 600)))
+                # the port setting of the module's own kind: 477 for S2M modules, else 476
+                table = 477 if kind in (3, 146) else 476
+                self.kds.record(table, slot, p, self.padded(u16(self.choice_value(table))))
         for port in range(0, 600):  # port locations: slot, position, sub-position
             if self.present(600):
                 if self.odd():
@@ -566,6 +573,11 @@ def two_bytes_payload(g, i1, i2):
     return u16(NO_VALUE) if g.odd() else [g.rng.randrange(256), g.rng.randrange(256), g.rng.randrange(256), 0]
 
 
+def choice_260_payload(g, i1, i2):
+    # read where table 24 holds 1 at the same entry: drawn, not in turn with table 24's values
+    return u16(g.rng.choice([0, 1, 2]))
+
+
 def group_payload(g, i1, i2):
     return u16(g.rng.randrange(0, 14))
 
@@ -602,7 +614,7 @@ OWN_PAYLOADS = {
     515: hex515_payload, 516: digit_kind_char_payload, 517: digit_kind_char_payload,
     656: port_line_payload, 669: numbers_line_payload, 658: digits_line_payload,
     352: two_bytes_payload, 395: hundreds_payload, 396: hundreds_payload, 411: port_location_payload,
-    124: station_entry_payload, 373: number_list_payload,
+    124: station_entry_payload, 373: number_list_payload, 260: choice_260_payload,
 }
 for _t in (4, 78, 124):  # looked up here before the number tables
     NUMBER_TABLES = tuple(t for t in NUMBER_TABLES if t != _t)

@@ -237,4 +237,14 @@ std::vector<uint32_t> trace::catalogue_tables() {
     for (const IndexEntry& e : kIndex) tables.push_back(e.table);
     return tables;
 }
+
+std::vector<trace::ChoiceEntry> trace::catalogue_choices() {
+    std::vector<ChoiceEntry> entries;
+    for (const CatalogueRow& row : kRows) {
+        const ChoiceList& list = row.rendering.choices;
+        for (uint8_t i = 0; i < list.size; ++i)
+            entries.push_back({row.tables[0], list.items[i].value, &list.items[i]});
+    }
+    return entries;
+}
 #endif

@@ -36,6 +36,8 @@ void rendered(uint32_t table) {
     if (table < kMaxTable) ++counts().rendered[table];
 }
 
+void choice(const void* entry) { counts().choices.insert(entry); }
+
 void item_line() {
     if (!counts().keep_lines) return;
     const unsigned n = g_print.line.length < kLineSize ? g_print.line.length : kLineSize;

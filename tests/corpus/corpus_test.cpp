@@ -281,6 +281,12 @@ TEST(CorpusUse, EveryBodyHeaderRowAndRenderingIsUsed) {
         }
         EXPECT_GT(counts.rendered[table], 0u) << "rendering of table " << table;
     }
+    for (const auto& list : {trace::catalogue_choices(), trace::own_choices()}) {
+        for (const trace::ChoiceEntry& e : list) {
+            if (std::ranges::find(kReadByNoItem, e.table) != std::end(kReadByNoItem)) continue;
+            EXPECT_TRUE(counts.choices.contains(e.entry)) << "table " << e.table << ": choice " << e.value;
+        }
+    }
 }
 
 }  // namespace
