@@ -31,8 +31,12 @@ struct Command {
 constexpr Command kCommands[] = {
     {"print", "[--short] [--utf8] KDS [-o OUT]", "printout of KDS (the short script with --short)",
      Cmd::Print},
-    {"diff", "[--short] [--now] [--utf8] OLD NEW [-o OUT]",
-     "what NEW shows new or changed against OLD (--now dates NEW with the current time)", Cmd::Diff},
+    {"diff", "[--both] [--short] [--now] [--utf8] OLD NEW [-o OUT]",
+     "what NEW shows new or changed against OLD (--now dates NEW with the current time);\n"
+     "      --both: every differing entry both ways, old lines marked '- ', new lines '+ ',\n"
+     "      and a summary line on standard error,\n"
+     "      e.g. kdsprint diff --both examples/sample.kds examples/sample-changed.kds",
+     Cmd::Diff},
     {"texts", "CODE", "every text id of language CODE as ID<TAB>text, in its code page", Cmd::Texts},
     {"check", "KDS", "load and validate KDS; one line of summary", Cmd::Check},
 };
@@ -66,7 +70,7 @@ int usage_error(const char* message) {
 }
 
 struct Options {
-    bool short_script = false, now = false, utf8 = false;
+    bool short_script = false, now = false, utf8 = false, both = false;
     const char* out = nullptr;
     std::vector<const char*> operands;
 };
@@ -81,6 +85,8 @@ bool parse_options(int argc, char** argv, Options& o, bool allow_now, bool allow
             o.utf8 = true;
         } else if (a == "--now" && allow_now) {
             o.now = true;
+        } else if (a == "--both" && allow_now) {  // diff only, as --now
+            o.both = true;
         } else if (a == "-o") {
             if (++i == argc) return usage_error("-o needs a file name"), false;
             o.out = argv[i];
@@ -193,6 +199,23 @@ int run_print(const Options& o) {
     return write_printout(o.out, code_page, [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
 }
 
+// diff --both: the changes view, then one line of summary on standard error.
+int run_diff_both(const Options& o, void* old_kds, void* new_kds, const char* name2, const char* code_page) {
+    KdsChangeCounts counts = {};
+    const int status = write_printout(o.out, code_page, [&](const char* file) {
+        return PrintChangesKDSCounted(o.short_script ? 1 : 0, old_kds, new_kds, o.operands[0], name2, file,
+                                      &counts);
+    });
+    if (status != kOk) return status;
+    if (counts.changed == 0 && counts.added == 0 && counts.removed == 0) {
+        std::fprintf(stderr, "no differences\n");
+    } else {
+        std::fprintf(stderr, "%u %s changed, %u added, %u removed\n", counts.changed,
+                     counts.changed == 1 ? "entry" : "entries", counts.added, counts.removed);
+    }
+    return kOk;
+}
+
 int run_diff(const Options& o) {
     if (o.operands.size() != 2) return usage_error("diff takes two KDS files: OLD NEW");
     LoadedKds old_kds, new_kds;
@@ -200,6 +223,7 @@ int run_diff(const Options& o) {
     const int mode = o.short_script ? 1 : 0;
     const char* name2 = o.now ? nullptr : o.operands[1];
     const char* code_page = o.utf8 ? kds_code_page(new_kds.kds) : nullptr;
+    if (o.both) return run_diff_both(o, old_kds.kds, new_kds.kds, name2, code_page);
     return write_printout(o.out, code_page, [&](const char* file) {
         return PrintDeltaKDS(mode, old_kds.kds, new_kds.kds, o.operands[0], name2, file);
     });
