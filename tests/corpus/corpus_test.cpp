@@ -173,20 +173,6 @@ const trace::ItemLine* item_line_at(const Case& c, const std::string& text, size
     return nullptr;
 }
 
-std::string shown(const std::string& line) {
-    std::string s;
-    for (unsigned char ch : line) {
-        if (ch >= 0x20 && ch != 0x7F) {
-            s += char(ch);
-            continue;
-        }
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\x%02X", ch);
-        s += escape;
-    }
-    return s;
-}
-
 class Corpus : public testing::TestWithParam<Case> {};
 
 TEST_P(Corpus, PrintoutMatchesByteForByte) {
@@ -209,13 +195,13 @@ TEST_P(Corpus, PrintoutMatchesByteForByte) {
     const auto diverge = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const size_t offset = size_t(diverge.first - actual.begin());
     const trace::ItemLine* item = item_line_at(c, actual, std::min(offset, actual.size() - 1));
-    ADD_FAILURE() << c.name() << ": line " << line_number_at(actual, offset) << " differs"
-                  << (item ? ", print item " + std::to_string(item->item) + " index " +
-                                 std::to_string(item->index)
-                           : std::string())
-                  << "\n  expected: " << shown(line_at(expected, std::min(offset, expected.size())))
-                  << "\n  actual:   " << shown(line_at(actual, std::min(offset, actual.size()))) << "\n  ("
-                  << actual.size() << " bytes printed, " << expected.size() << " expected)";
+    ADD_FAILURE()
+        << c.name() << ": line " << line_number_at(actual, offset) << " differs"
+        << (item ? ", print item " + std::to_string(item->item) + " index " + std::to_string(item->index)
+                 : std::string())
+        << "\n  expected: " << testing::PrintToString(line_at(expected, std::min(offset, expected.size())))
+        << "\n  actual:   " << testing::PrintToString(line_at(actual, std::min(offset, actual.size())))
+        << "\n  (" << actual.size() << " bytes printed, " << expected.size() << " expected)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(read_manifest()),
