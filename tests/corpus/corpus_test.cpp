@@ -229,9 +229,11 @@ bool body_prints_content(uint16_t item) {
 }
 
 TEST(CorpusUse, EveryBodyHeaderRowAndRenderingIsUsed) {
-    // The difference printouts run the same item printers: the printouts alone are enough here.
+    // The main script's printouts of the installations other than the changed copies are enough
+    // here: the short script has no item of its own, the difference printouts and the changed
+    // copies run the same item printers.
     for (const Case& c : read_manifest())
-        if (c.second.empty()) print_case(c);
+        if (c.second.empty() && c.mode == 0 && !c.first.ends_with("-b")) print_case(c);
     const trace::Counts& counts = trace::counts();
 
     std::vector<uint16_t> items(kMainScript.begin(), kMainScript.end());
