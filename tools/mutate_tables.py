@@ -29,6 +29,10 @@ MUTATIONS = [
     ("src/print/item_tables.cpp", "constexpr uint16_t kExtraAlways[] = {0,   5,", "constexpr uint16_t kExtraAlways[] = {0,   4,"),
     ("src/print/item_tables.cpp", "    6,   7,   9,   10,  14,  15,  17,  18,", "    6,   7,   9,   10,  14,  15,  17,  19,"),
     ("src/print/item_tables.cpp", "142, 147, 156, 157, 158, 234, 337,", "142, 147, 156, 157, 158, 234, 338,"),
+    # entries dropped from item lists
+    ("src/print/item_tables.cpp", "256, 259, 261, 267, 270,", "256, 259, 267, 270,"),
+    ("src/print/item_tables.cpp", "constexpr uint16_t kStartAtCountryCode[] = {169, 170};",
+     "constexpr uint16_t kStartAtCountryCode[] = {169};"),
     # text ids of header rows
     ("src/text/header_table.cpp", "{  1,  725},", "{  1,  726},"),
     ("src/text/header_table.cpp", "{ 53, 820, 814},", "{ 53, 820, 815},"),
