@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "external/dtb.h"
 
@@ -31,6 +33,7 @@ struct Kds {
     std::unordered_map<uint32_t, Port> ports;         // port_key
     std::unordered_map<uint16_t, uint16_t> phyports;  // phyport_key
     uint8_t country = 0;
+    std::vector<std::string> warnings;  // "NAME:LINE: warning: ..."
 };
 
 constexpr uint64_t record_key(uint32_t table, uint16_t index1, uint16_t index2) {

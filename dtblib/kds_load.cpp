@@ -13,7 +13,7 @@ namespace dtb {
 
 namespace {
 
-enum class Stmt : uint8_t { Header, Country, Record, Keyed, Device, Port, Phyport };
+enum class Stmt : uint8_t { Header, Charset, Country, Record, Keyed, Device, Port, Phyport };
 
 struct Operand {
     std::string_view name;
@@ -38,6 +38,8 @@ constexpr Statement kStatements[] = {
 //   word       stmt           operands
     {"kds",     Stmt::Header,  1, {{"version", kAnyTable}},
                                "kds 1"},
+    {"charset", Stmt::Charset, 0, {},
+                               "charset utf-8"},
     {"country", Stmt::Country, 1, {{"country code", 255}},
                                "country N"},
     {"record",  Stmt::Record,  3, {{"table", kAnyTable}, {"index1", kMaxIndex, true}, {"index2", kMaxIndex, true}},
@@ -90,6 +92,13 @@ bool header(Loader& l, const Line& line) {
     return at_end(l, line);
 }
 
+bool charset(Loader& l, Line& line) {
+    if (line.next == l.tokens.size())
+        return fail(l, "charset: missing name (" + std::string(line.statement.usage) + ")");
+    const std::string_view name = l.tokens[line.next++];
+    return at_end(l, line) && set_charset(l, name);
+}
+
 bool country(Loader& l, const Line& line) {
     if (l.country_line != 0)
         return fail(l,
@@ -113,11 +122,11 @@ bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
     }
     for (++line.next; line.next < l.tokens.size(); ++line.next)
         if (!put_payload_token(l, l.tokens[line.next], p)) return false;
-    if (p.size > max_size)
+    if (p.size > max_size && !l.probing)
         return fail(l, std::string(line.statement.word) + " payload of " + std::to_string(p.size) +
                            " bytes is longer than " + std::to_string(max_size));
     r.bytes = p.bytes;
-    r.size = uint8_t(p.size);
+    r.size = uint8_t(std::min(p.size, max_size));
     r.count = counted ? uint8_t(count) : r.size;
     return true;
 }
@@ -125,16 +134,19 @@ bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
 bool record(Loader& l, Line& line) {
     Record r;
     if (!read_payload(l, line, kMaxRecord, r)) return false;
+    if (l.probing && line.values[0] != 10) return true;  // the language lookup keeps table 10 alone
     const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
     if (!l.kds.records.emplace(key, r).second)
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
+    check_language(l, key, r);
     return true;
 }
 
 bool keyed(Loader& l, Line& line) {
     Record r;
     if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
+    if (l.probing) return true;
     if (!l.kds.keyed.emplace(keyed_key(line.values[0], uint16_t(line.values[1])), r).second)
         return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
     l.kds.keyed_tables.insert(line.values[0]);
@@ -178,8 +190,10 @@ bool load_statement(Loader& l) {
         return fail(l, "missing 'kds 1' header before " + quoted(s->word));
     Line line{*s, {}, 1};
     if (!read_operands(l, *s, line)) return false;
+    if ((s->stmt == Stmt::Record || s->stmt == Stmt::Keyed) && l.payload_line == 0) l.payload_line = l.line;
     switch (s->stmt) {
         case Stmt::Header: return header(l, line);
+        case Stmt::Charset: return charset(l, line);
         case Stmt::Country: return country(l, line);
         case Stmt::Record: return record(l, line);
         case Stmt::Keyed: return keyed(l, line);
@@ -189,6 +203,8 @@ bool load_statement(Loader& l) {
     }
     return false;
 }
+
+}  // namespace
 
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
@@ -205,6 +221,8 @@ bool load_text(Loader& l, std::string_view text) {
     l.line = 1;
     return fail(l, "missing 'kds 1' header: no statements");
 }
+
+namespace {
 
 // The message, cut to fit size with its NUL; no buffer, no message.
 void put_error(char* error, size_t size, std::string_view message) {
@@ -240,8 +258,9 @@ extern "C" {
 
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
     auto kds = std::make_unique<dtb::Kds>();
-    dtb::Loader l(name != nullptr ? name : "<memory>", *kds);
-    if (!dtb::load_text(l, text != nullptr ? std::string_view(text, size) : std::string_view())) {
+    const std::string_view source = text != nullptr ? std::string_view(text, size) : std::string_view();
+    dtb::Loader l(name != nullptr ? name : "<memory>", source, *kds);
+    if (!dtb::load_text(l, source)) {
         dtb::put_error(error, error_size, l.error);
         return nullptr;
     }
