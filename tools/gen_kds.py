@@ -647,7 +647,7 @@ def parse_kds(text):
             continue
         tokens = line.split()
         kind = tokens[0]
-        keys = {"record": 4, "keyed": 3, "device": 2, "port": 4, "phyport": 3, "country": 1}
+        keys = {"record": 4, "keyed": 3, "device": 2, "port": 4, "phyport": 3, "country": 1, "charset": 1}
         kds.set(tuple([kind] + tokens[1:keys[kind]]), line)
     return kds
 
@@ -660,7 +660,7 @@ def change(base, fresh, rng):
     for key, value in base.lines.items():
         r = rng.random()
         nkey = normal_key(key)
-        protected = nkey[0] in ("country", "kds") or nkey in (("record", "10", "0", "-"),
+        protected = nkey[0] in ("country", "charset") or nkey in (("record", "10", "0", "-"),
                                                               ("record", "714", "-", "-"))
         if protected or r > 0.07:
             changed.lines[key] = value
