@@ -48,7 +48,7 @@ void item_line();
 
 // What the constant tables hold, for the test to compare the counters with.
 std::array<std::vector<uint16_t>, kHeaderTables> header_row_items();  // the item of each row
-std::vector<uint32_t> catalogue_tables();                // every table with a rendering
+std::vector<uint32_t> catalogue_tables();                             // every table with a rendering
 
 // One entry of a choice list: the table it serves, its value and where it is stored.
 struct ChoiceEntry {
