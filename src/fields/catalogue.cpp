@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "trace/trace.h"
+
 namespace {
 
 // Choice lists, each named once; the comment names the tables that share it.
@@ -228,3 +230,21 @@ const Rendering* find_rendering(uint32_t table) {
     const IndexEntry* e = find_entry(table);
     return e ? &kRows[e->row].rendering : nullptr;
 }
+
+#ifdef KDSPRINT_TRACE
+std::vector<uint32_t> trace::catalogue_tables() {
+    std::vector<uint32_t> tables;
+    for (const IndexEntry& e : kIndex) tables.push_back(e.table);
+    return tables;
+}
+
+std::vector<trace::ChoiceEntry> trace::catalogue_choices() {
+    std::vector<ChoiceEntry> entries;
+    for (const CatalogueRow& row : kRows) {
+        const ChoiceList& list = row.rendering.choices;
+        for (uint8_t i = 0; i < list.size; ++i)
+            entries.push_back({row.tables[0], list.items[i].value, &list.items[i]});
+    }
+    return entries;
+}
+#endif

@@ -6,6 +6,7 @@
 
 #include "print/item_tables.h"
 #include "print/run.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -330,13 +331,39 @@ constexpr std::span<const HeaderRow> kStepTables[] = {kFixedRows, kIndexRows, kF
 
 HeaderSteps item_header_steps(uint16_t item, uint16_t index) {
     const std::span<const TitleRow> titles = rows_of<TitleRow>(kTitleRows, item);
-    if (!titles.empty()) return {TL(titles[0].text, kTitleWidth)};
+    if (!titles.empty()) {
+        KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::Title, size_t(titles.data() - kTitleRows)));
+        return {TL(titles[0].text, kTitleWidth)};
+    }
     const std::span<const TextPathRow> text_paths = rows_of<TextPathRow>(kTextPathRows, item);
-    if (!text_paths.empty()) return {T(text_paths[0].text), S(1), L(text_paths[0].path)};
-    for (const std::span<const HeaderRow> table : kStepTables) {
+    if (!text_paths.empty()) {
+        KDSPRINT_TRACE_HOOK(
+            header_row(trace::HeaderTable::TextPath, size_t(text_paths.data() - kTextPathRows)));
+        return {T(text_paths[0].text), S(1), L(text_paths[0].path)};
+    }
+    for (const std::span<const HeaderRow>& table : kStepTables) {
         for (const HeaderRow& row : rows_of(table, item)) {
-            if (when_holds(row.when, index)) return row.steps;
+            if (!when_holds(row.when, index)) continue;
+            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable(size_t(&table - kStepTables) + 2),
+                                           size_t(&row - table.data())));
+            return row.steps;
         }
     }
     return {};
 }
+
+#ifdef KDSPRINT_TRACE
+namespace {
+template <typename Row, size_t Size>
+std::vector<uint16_t> items_of(const Row (&rows)[Size]) {
+    std::vector<uint16_t> items;
+    for (const Row& row : rows) items.push_back(row.item);
+    return items;
+}
+}  // namespace
+
+std::array<std::vector<uint16_t>, trace::kHeaderTables> trace::header_row_items() {
+    return {items_of(kTitleRows), items_of(kTextPathRows), items_of(kFixedRows), items_of(kIndexRows),
+            items_of(kFlagRows)};
+}
+#endif
