@@ -100,11 +100,11 @@ bool country(Loader& l, const Line& line) {
 }
 
 // [count=N] : TOKENS... of a record or keyed statement, at most max_size payload bytes.
-bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
-    Payload p;
-    uint64_t count = 0;
+bool read_payload(Loader& l, Line& line, size_t max_size, Payload& p, uint8_t& count) {
+    uint64_t counted_value = 0;
     const bool counted = line.next < l.tokens.size() && l.tokens[line.next].starts_with("count=");
-    if (counted && !read_operand(l, l.tokens[line.next++].substr(6), "count", 255, count)) return false;
+    if (counted && !read_operand(l, l.tokens[line.next++].substr(6), "count", 255, counted_value))
+        return false;
     if (line.next == l.tokens.size() || l.tokens[line.next] != ":") {
         const std::string found =
             line.next == l.tokens.size() ? "the end of the line" : quoted(l.tokens[line.next]);
@@ -116,28 +116,34 @@ bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
     if (p.size > max_size)
         return fail(l, std::string(line.statement.word) + " payload of " + std::to_string(p.size) +
                            " bytes is longer than " + std::to_string(max_size));
-    r.bytes = p.bytes;
-    r.size = uint8_t(p.size);
-    r.count = counted ? uint8_t(count) : r.size;
+    count = counted ? uint8_t(counted_value) : uint8_t(p.size);
     return true;
 }
 
+// Only a checking load looks for a key seen before: a fast one sorts the keys at the end.
+bool first_time(const Loader& l, std::unordered_set<uint64_t>& seen, uint64_t key) {
+    return !l.checking || seen.insert(key).second;
+}
+
 bool record(Loader& l, Line& line) {
-    Record r;
-    if (!read_payload(l, line, kMaxRecord, r)) return false;
-    const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
-    if (!l.kds.records.emplace(key, r).second)
+    Payload p;
+    uint8_t count = 0;
+    if (!read_payload(l, line, kMaxRecord, p, count)) return false;
+    const uint32_t index = record_index(uint16_t(line.values[1]), uint16_t(line.values[2]));
+    if (!first_time(l, l.seen_records, uint64_t(line.values[0]) << 32 | index))
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
+    l.kds.records.add(line.values[0], index, p.bytes.data(), uint8_t(p.size), count);
     return true;
 }
 
 bool keyed(Loader& l, Line& line) {
-    Record r;
-    if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
-    if (!l.kds.keyed.emplace(keyed_key(line.values[0], uint16_t(line.values[1])), r).second)
+    Payload p;
+    uint8_t count = 0;
+    if (!read_payload(l, line, kMaxKeyedRecord, p, count)) return false;
+    if (!first_time(l, l.seen_keyed, uint64_t(line.values[0]) << 16 | line.values[1]))
         return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
-    l.kds.keyed_tables.insert(line.values[0]);
+    l.kds.keyed.add(line.values[0], line.values[1], p.bytes.data(), uint8_t(p.size), count);
     return true;
 }
 
@@ -190,20 +196,39 @@ bool load_statement(Loader& l) {
     return false;
 }
 
-bool load_text(Loader& l, std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    while (!text.empty()) {
-        ++l.line;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
-        if (!split_line(l, line)) return false;
-        if (!l.tokens.empty() && !load_statement(l)) return false;
+bool load_line(Loader& l, std::string_view line) {
+    ++l.line;
+    if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
+    if (!split_line(l, line)) return false;
+    return l.tokens.empty() || load_statement(l);
+}
+
+// Loads the lines that end in text; what follows the last line end stays in text.
+bool load_lines(Loader& l, std::string_view& text) {
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+        if (!load_line(l, text.substr(0, end))) return false;
+    return true;
+}
+
+// The last line, which has no line end, then what the whole text must have had.
+bool load_end(Loader& l, std::string_view rest) {
+    if (!rest.empty() && !load_line(l, rest)) return false;
+    if (l.header_line == 0) {
+        l.line = 1;
+        return fail(l, "missing 'kds 1' header: no statements");
     }
-    if (l.header_line != 0) return true;
-    l.line = 1;
-    return fail(l, "missing 'kds 1' header: no statements");
+    if (l.kds.records.finish() & l.kds.keyed.finish()) return true;
+    return fail(l, "duplicate records");  // a fast load only: the checking load names the line
+}
+
+std::string_view without_bom(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
+    return text;
+}
+
+bool load_text(Loader& l, std::string_view text) {
+    text = without_bom(text);
+    return load_lines(l, text) && load_end(l, text);
 }
 
 // The message, cut to fit size with its NUL; no buffer, no message.
@@ -219,16 +244,48 @@ struct CloseFile {
 };
 using File = std::unique_ptr<FILE, CloseFile>;
 
-bool read_all(FILE* file, std::string& text) {
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-    return std::ferror(file) == 0;
+constexpr size_t kReadBlock = 1 << 20;
+
+// Loads the file block by block, so that its text is never held whole. A failed read sets
+// read_error to its errno.
+bool load_file(Loader& l, FILE* file, int& read_error) {
+    std::string block(kReadBlock, '\0');
+    size_t held = 0;  // bytes of an unfinished line carried over, then the bytes read
+    bool first = true;
+    for (;;) {
+        const size_t n = std::fread(block.data() + held, 1, block.size() - held, file);
+        if (std::ferror(file) != 0) {
+            read_error = errno;
+            return false;
+        }
+        held += n;
+        std::string_view text(block.data(), held);
+        if (first) text = without_bom(text);
+        first = false;
+        if (n == 0) return load_end(l, text);
+        if (!load_lines(l, text)) return false;
+        held = text.size();
+        std::memmove(block.data(), text.data(), held);
+        if (held == block.size()) block.resize(block.size() * 2);  // a line longer than the block
+    }
 }
 
 // "PATH:0: what: cause" for a file that gives no text.
 void* file_error(const char* path, const char* what, int cause, char* error, size_t error_size) {
     put_error(error, error_size, located(path, 0, std::string(what) + ": " + std::strerror(cause)));
+    return nullptr;
+}
+
+// Loads with load(loader): a fast load first, and when that fails, a checking load that names the
+// first fault by its line. Returns the KDS or null with the error.
+template <typename Load>
+Kds* load_checked(std::string_view name, Load load, std::string& error) {
+    for (const bool checking : {false, true}) {
+        auto kds = std::make_unique<Kds>();
+        Loader l(name, *kds, checking);
+        if (load(l)) return kds.release();
+        error = l.error;
+    }
     return nullptr;
 }
 
@@ -239,23 +296,31 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
 extern "C" {
 
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
-    auto kds = std::make_unique<dtb::Kds>();
-    dtb::Loader l(name != nullptr ? name : "<memory>", *kds);
-    if (!dtb::load_text(l, text != nullptr ? std::string_view(text, size) : std::string_view())) {
-        dtb::put_error(error, error_size, l.error);
-        return nullptr;
-    }
-    return kds.release();
+    const std::string_view all = text != nullptr ? std::string_view(text, size) : std::string_view();
+    std::string message;
+    dtb::Kds* kds = dtb::load_checked(
+        name != nullptr ? name : "<memory>", [all](dtb::Loader& l) { return dtb::load_text(l, all); },
+        message);
+    if (kds == nullptr) dtb::put_error(error, error_size, message);
+    return kds;
 }
 
 void* dtb_open(const char* path, char* error, size_t error_size) {
     if (path == nullptr) return dtb::file_error("<no path>", "cannot open", EINVAL, error, error_size);
     const dtb::File file(std::fopen(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
-    std::string text;
-    if (!dtb::read_all(file.get(), text))
-        return dtb::file_error(path, "cannot read", errno, error, error_size);
-    return dtb_parse(text.data(), text.size(), path, error, error_size);
+    int read_error = 0;
+    std::string message;
+    dtb::Kds* kds = dtb::load_checked(
+        path,
+        [&](dtb::Loader& l) {
+            std::rewind(file.get());
+            return dtb::load_file(l, file.get(), read_error);
+        },
+        message);
+    if (read_error != 0) return dtb::file_error(path, "cannot read", read_error, error, error_size);
+    if (kds == nullptr) dtb::put_error(error, error_size, message);
+    return kds;
 }
 
 }  // extern "C"

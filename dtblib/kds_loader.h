@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "external/dtb.h"
@@ -14,15 +15,19 @@
 namespace dtb {
 
 struct Loader {
-    Loader(std::string_view n, Kds& k) : name(n), kds(k) {}
+    Loader(std::string_view n, Kds& k, bool c) : name(n), kds(k), checking(c) {}
     std::string_view name;
     Kds& kds;
-    size_t line = 0;                       // 1-based line under work
-    size_t header_line = 0;                // 0: no 'kds' header yet
-    size_t country_line = 0;               // 0: no 'country' statement yet
-    std::vector<std::string_view> tokens;  // of the current line
-    std::string text;                      // scratch for decoded quoted text
-    std::string error;                     // the first failure
+    // A fast load leaves duplicate records to the end; a checking load (run after a fast load
+    // failed) finds every fault at its line, the first one ending the load.
+    bool checking;
+    std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys so far
+    size_t line = 0;                                        // 1-based line under work
+    size_t header_line = 0;                                 // 0: no 'kds' header yet
+    size_t country_line = 0;                                // 0: no 'country' statement yet
+    std::vector<std::string_view> tokens;                   // of the current line
+    std::string text;                                       // scratch for decoded quoted text
+    std::string error;                                      // the first failure
 };
 
 // Payload bytes as the tokens give them; bytes past the largest record are counted, not kept.
