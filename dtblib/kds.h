@@ -29,8 +29,24 @@ class RecordStore {
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
 
-    bool find(uint32_t table, uint32_t index, View& record) const;
-    bool has_table(uint32_t table) const;
+    // Inline: the print path reads a record for almost every field and line.
+    bool find(uint32_t table, uint32_t index, View& record) const {
+        if (table >= table_slots_.size() || table_slots_[table].start == kNoSlots)
+            return search(table, index, record);
+        const Slots& s = table_slots_[table];
+        const uint32_t d1 = (index >> 16) - s.first1, d2 = (index & 0xFFFF) - s.first2;
+        if (d1 >= s.span1 || d2 >= s.span2) return false;
+        const uint32_t offset = slots_[s.start + d1 * s.span2 + d2];
+        if (offset == kNoSlots) return false;
+        record = view(offset);
+        return true;
+    }
+    bool has_table(uint32_t table) const {
+        if (table < kDenseTables && !table_start_.empty())
+            return table_start_[table] != table_start_[table + 1];
+        auto [first, last] = table_range(table);
+        return first != last;
+    }
     size_t size() const { return entries_.size(); }
 
   private:
@@ -52,6 +68,7 @@ class RecordStore {
 
     void sort_by_table();
     void make_slots(uint32_t table);
+    bool search(uint32_t table, uint32_t index, View& record) const;
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
     View view(uint32_t offset) const {

@@ -85,26 +85,13 @@ std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::tab
     return {first, last};
 }
 
-bool RecordStore::find(uint32_t table, uint32_t index, View& record) const {
-    if (table < kDenseTables && !table_slots_.empty() && table_slots_[table].start != kNoSlots) {
-        const Slots& s = table_slots_[table];
-        const uint32_t d1 = (index >> 16) - s.first1, d2 = (index & 0xFFFF) - s.first2;
-        if (d1 >= s.span1 || d2 >= s.span2) return false;
-        const uint32_t offset = slots_[s.start + d1 * s.span2 + d2];
-        if (offset == kNoSlots) return false;
-        record = view(offset);
-        return true;
-    }
+bool RecordStore::search(uint32_t table, uint32_t index, View& record) const {
     auto [first, last] = table_range(table);
     const Entry* e =
         std::lower_bound(first, last, index, [](const Entry& e, uint32_t i) { return e.index < i; });
     if (e == last || e->index != index) return false;
     record = view(e->offset);
     return true;
-}
-bool RecordStore::has_table(uint32_t table) const {
-    auto [first, last] = table_range(table);
-    return first != last;
 }
 
 }  // namespace dtb
