@@ -13,6 +13,8 @@ inline void line_put_char(uint8_t c) {
 
 // Appends n bytes; what does not fit is dropped.
 void line_put_bytes(const uint8_t* bytes, unsigned n);
+// Appends n copies of c; what does not fit is dropped.
+void line_put_repeated(uint8_t c, unsigned n);
 
 // Appends the line end of the selected KDS: CR LF, or LF alone when table 714 says so.
 void line_end();
