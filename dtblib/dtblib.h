@@ -24,6 +24,16 @@ struct dtb_counts {
 };
 void dtb_count(const void *kds, struct dtb_counts *counts);
 
+/* The n-th warning of the load, one line "PATH:LINE: warning: ..." in the order of the file; null
+   past the last. Warnings do not stop a load: text that looks like UTF-8 in a KDS without
+   'charset utf-8' (at most ten), a language above the last one the texts have. */
+const char *dtb_warning(const void *kds, size_t n);
+
+/* Host operation: entry 0 of table 10 reads as language (its first byte) from now on, as when the
+   management tool prints a KDS in another language; a KDS without that entry gains it. Returns 1,
+   or 0 for a null KDS or a language above 255. */
+int dtb_set_language(void *kds, unsigned language);
+
 /* clang-format on */
 #ifdef __cplusplus
 }

@@ -1,10 +1,12 @@
 // A KDS held in memory: every record and port mapping of one installation, keyed for lookups that
 // never allocate. Built once by the loader, then only read.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,8 @@ class RecordStore {
     void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
+    // After finish(): the record of table and index becomes this one, stored or not before.
+    void replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
 
     // Inline: the print path reads a record for almost every field and line.
     bool find(uint32_t table, uint32_t index, View& record) const {
@@ -68,6 +72,8 @@ class RecordStore {
 
     void sort_by_table();
     void make_slots(uint32_t table);
+    void index_tables();  // table starts and slots of the sorted entries
+    uint32_t store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count);
     bool search(uint32_t table, uint32_t index, View& record) const;
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
@@ -89,6 +95,13 @@ class RecordStore {
     uint32_t block_fill_ = kBlockSize;
 };
 
+// A record as the loader reads it, before it is stored.
+struct Record {
+    std::array<uint8_t, kMaxRecord> bytes;
+    uint8_t size;   // payload bytes
+    uint8_t count;  // read count; 0 reads as absent
+};
+
 struct Port {
     uint16_t logical;
     bool valid;
@@ -101,9 +114,13 @@ struct Kds {
     std::unordered_map<uint32_t, Port> ports;         // port_key
     std::unordered_map<uint16_t, uint16_t> phyports;  // phyport_key
     uint8_t country = 0;
+    std::vector<std::string> warnings;  // "NAME:LINE: warning: ..."
 };
 
 constexpr uint32_t record_index(uint16_t index1, uint16_t index2) { return uint32_t(index1) << 16 | index2; }
+constexpr uint64_t record_key(uint32_t table, uint16_t index1, uint16_t index2) {
+    return uint64_t(table) << 32 | record_index(index1, index2);
+}
 constexpr uint32_t port_key(uint8_t slot, uint8_t first, uint8_t second) {
     return uint32_t(slot) << 16 | uint32_t(first) << 8 | second;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "dtblib.h"
 #include "kds_loader.h"
 
@@ -13,7 +15,7 @@ namespace dtb {
 
 namespace {
 
-enum class Stmt : uint8_t { Header, Country, Record, Keyed, Device, Port, Phyport };
+enum class Stmt : uint8_t { Header, Charset, Country, Record, Keyed, Device, Port, Phyport };
 
 struct Operand {
     std::string_view name;
@@ -38,6 +40,8 @@ constexpr Statement kStatements[] = {
 //   word       stmt           operands
     {"kds",     Stmt::Header,  1, {{"version", kAnyTable}},
                                "kds 1"},
+    {"charset", Stmt::Charset, 0, {},
+                               "charset utf-8"},
     {"country", Stmt::Country, 1, {{"country code", 255}},
                                "country N"},
     {"record",  Stmt::Record,  3, {{"table", kAnyTable}, {"index1", kMaxIndex, true}, {"index2", kMaxIndex, true}},
@@ -90,6 +94,13 @@ bool header(Loader& l, const Line& line) {
     return at_end(l, line);
 }
 
+bool charset(Loader& l, Line& line) {
+    if (line.next == l.tokens.size())
+        return fail(l, "charset: missing name (" + std::string(line.statement.usage) + ")");
+    const std::string_view name = l.tokens[line.next++];
+    return at_end(l, line) && set_charset(l, name);
+}
+
 bool country(Loader& l, const Line& line) {
     if (l.country_line != 0)
         return fail(l,
@@ -100,11 +111,11 @@ bool country(Loader& l, const Line& line) {
 }
 
 // [count=N] : TOKENS... of a record or keyed statement, at most max_size payload bytes.
-bool read_payload(Loader& l, Line& line, size_t max_size, Payload& p, uint8_t& count) {
-    uint64_t counted_value = 0;
+bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
+    Payload p;
+    uint64_t count = 0;
     const bool counted = line.next < l.tokens.size() && l.tokens[line.next].starts_with("count=");
-    if (counted && !read_operand(l, l.tokens[line.next++].substr(6), "count", 255, counted_value))
-        return false;
+    if (counted && !read_operand(l, l.tokens[line.next++].substr(6), "count", 255, count)) return false;
     if (line.next == l.tokens.size() || l.tokens[line.next] != ":") {
         const std::string found =
             line.next == l.tokens.size() ? "the end of the line" : quoted(l.tokens[line.next]);
@@ -113,10 +124,12 @@ bool read_payload(Loader& l, Line& line, size_t max_size, Payload& p, uint8_t& c
     }
     for (++line.next; line.next < l.tokens.size(); ++line.next)
         if (!put_payload_token(l, l.tokens[line.next], p)) return false;
-    if (p.size > max_size)
+    if (p.size > max_size && !l.probing)
         return fail(l, std::string(line.statement.word) + " payload of " + std::to_string(p.size) +
                            " bytes is longer than " + std::to_string(max_size));
-    count = counted ? uint8_t(counted_value) : uint8_t(p.size);
+    r.bytes = p.bytes;
+    r.size = uint8_t(std::min(p.size, max_size));
+    r.count = counted ? uint8_t(count) : r.size;
     return true;
 }
 
@@ -126,24 +139,25 @@ bool first_time(const Loader& l, std::unordered_set<uint64_t>& seen, uint64_t ke
 }
 
 bool record(Loader& l, Line& line) {
-    Payload p;
-    uint8_t count = 0;
-    if (!read_payload(l, line, kMaxRecord, p, count)) return false;
-    const uint32_t index = record_index(uint16_t(line.values[1]), uint16_t(line.values[2]));
-    if (!first_time(l, l.seen_records, uint64_t(line.values[0]) << 32 | index))
+    Record r;
+    if (!read_payload(l, line, kMaxRecord, r)) return false;
+    if (l.probing && line.values[0] != 10) return true;  // the language lookup keeps table 10 alone
+    const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
+    if (!first_time(l, l.seen_records, key))
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
-    l.kds.records.add(line.values[0], index, p.bytes.data(), uint8_t(p.size), count);
+    l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count);
+    check_language(l, key, r);
     return true;
 }
 
 bool keyed(Loader& l, Line& line) {
-    Payload p;
-    uint8_t count = 0;
-    if (!read_payload(l, line, kMaxKeyedRecord, p, count)) return false;
+    Record r;
+    if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
+    if (l.probing) return true;
     if (!first_time(l, l.seen_keyed, uint64_t(line.values[0]) << 16 | line.values[1]))
         return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
-    l.kds.keyed.add(line.values[0], line.values[1], p.bytes.data(), uint8_t(p.size), count);
+    l.kds.keyed.add(line.values[0], line.values[1], r.bytes.data(), r.size, r.count);
     return true;
 }
 
@@ -184,8 +198,10 @@ bool load_statement(Loader& l) {
         return fail(l, "missing 'kds 1' header before " + quoted(s->word));
     Line line{*s, {}, 1};
     if (!read_operands(l, *s, line)) return false;
+    if ((s->stmt == Stmt::Record || s->stmt == Stmt::Keyed) && l.payload_line == 0) l.payload_line = l.line;
     switch (s->stmt) {
         case Stmt::Header: return header(l, line);
+        case Stmt::Charset: return charset(l, line);
         case Stmt::Country: return country(l, line);
         case Stmt::Record: return record(l, line);
         case Stmt::Keyed: return keyed(l, line);
@@ -196,6 +212,10 @@ bool load_statement(Loader& l) {
     return false;
 }
 
+}  // namespace
+
+namespace {
+
 bool load_line(Loader& l, std::string_view line) {
     ++l.line;
     if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
@@ -203,16 +223,13 @@ bool load_line(Loader& l, std::string_view line) {
     return l.tokens.empty() || load_statement(l);
 }
 
-// Loads the lines that end in text; what follows the last line end stays in text.
-bool load_lines(Loader& l, std::string_view& text) {
+}  // namespace
+
+bool load_text(Loader& l, std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
     for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
         if (!load_line(l, text.substr(0, end))) return false;
-    return true;
-}
-
-// The last line, which has no line end, then what the whole text must have had.
-bool load_end(Loader& l, std::string_view rest) {
-    if (!rest.empty() && !load_line(l, rest)) return false;
+    if (!text.empty() && !load_line(l, text)) return false;  // the last line, without a line end
     if (l.header_line == 0) {
         l.line = 1;
         return fail(l, "missing 'kds 1' header: no statements");
@@ -221,15 +238,7 @@ bool load_end(Loader& l, std::string_view rest) {
     return fail(l, "duplicate records");  // a fast load only: the checking load names the line
 }
 
-std::string_view without_bom(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    return text;
-}
-
-bool load_text(Loader& l, std::string_view text) {
-    text = without_bom(text);
-    return load_lines(l, text) && load_end(l, text);
-}
+namespace {
 
 // The message, cut to fit size with its NUL; no buffer, no message.
 void put_error(char* error, size_t size, std::string_view message) {
@@ -244,30 +253,13 @@ struct CloseFile {
 };
 using File = std::unique_ptr<FILE, CloseFile>;
 
-constexpr size_t kReadBlock = 1 << 20;
-
-// Loads the file block by block, so that its text is never held whole. A failed read sets
-// read_error to its errno.
-bool load_file(Loader& l, FILE* file, int& read_error) {
-    std::string block(kReadBlock, '\0');
-    size_t held = 0;  // bytes of an unfinished line carried over, then the bytes read
-    bool first = true;
-    for (;;) {
-        const size_t n = std::fread(block.data() + held, 1, block.size() - held, file);
-        if (std::ferror(file) != 0) {
-            read_error = errno;
-            return false;
-        }
-        held += n;
-        std::string_view text(block.data(), held);
-        if (first) text = without_bom(text);
-        first = false;
-        if (n == 0) return load_end(l, text);
-        if (!load_lines(l, text)) return false;
-        held = text.size();
-        std::memmove(block.data(), text.data(), held);
-        if (held == block.size()) block.resize(block.size() * 2);  // a line longer than the block
-    }
+bool read_all(FILE* file, std::string& text) {
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size > 0) text.reserve(size_t(status.st_size));
+    char block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+    return std::ferror(file) == 0;
 }
 
 // "PATH:0: what: cause" for a file that gives no text.
@@ -276,14 +268,13 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
     return nullptr;
 }
 
-// Loads with load(loader): a fast load first, and when that fails, a checking load that names the
-// first fault by its line. Returns the KDS or null with the error.
-template <typename Load>
-Kds* load_checked(std::string_view name, Load load, std::string& error) {
+// A fast load first, and when that fails, a checking load that names the first fault by its
+// line. Returns the KDS, or null with the error.
+Kds* load_checked(std::string_view name, std::string_view source, std::string& error) {
     for (const bool checking : {false, true}) {
         auto kds = std::make_unique<Kds>();
-        Loader l(name, *kds, checking);
-        if (load(l)) return kds.release();
+        Loader l(name, source, *kds, checking);
+        if (load_text(l, source)) return kds.release();
         error = l.error;
     }
     return nullptr;
@@ -296,11 +287,9 @@ Kds* load_checked(std::string_view name, Load load, std::string& error) {
 extern "C" {
 
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
-    const std::string_view all = text != nullptr ? std::string_view(text, size) : std::string_view();
+    const std::string_view source = text != nullptr ? std::string_view(text, size) : std::string_view();
     std::string message;
-    dtb::Kds* kds = dtb::load_checked(
-        name != nullptr ? name : "<memory>", [all](dtb::Loader& l) { return dtb::load_text(l, all); },
-        message);
+    dtb::Kds* kds = dtb::load_checked(name != nullptr ? name : "<memory>", source, message);
     if (kds == nullptr) dtb::put_error(error, error_size, message);
     return kds;
 }
@@ -309,18 +298,10 @@ void* dtb_open(const char* path, char* error, size_t error_size) {
     if (path == nullptr) return dtb::file_error("<no path>", "cannot open", EINVAL, error, error_size);
     const dtb::File file(std::fopen(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
-    int read_error = 0;
-    std::string message;
-    dtb::Kds* kds = dtb::load_checked(
-        path,
-        [&](dtb::Loader& l) {
-            std::rewind(file.get());
-            return dtb::load_file(l, file.get(), read_error);
-        },
-        message);
-    if (read_error != 0) return dtb::file_error(path, "cannot read", read_error, error, error_size);
-    if (kds == nullptr) dtb::put_error(error, error_size, message);
-    return kds;
+    std::string text;
+    if (!dtb::read_all(file.get(), text))
+        return dtb::file_error(path, "cannot read", errno, error, error_size);
+    return dtb_parse(text.data(), text.size(), path, error, error_size);
 }
 
 }  // extern "C"

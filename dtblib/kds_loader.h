@@ -1,22 +1,27 @@
 // The KDS text loader's shared pieces: the state of one load, the line splitter, numbers, quoted
-// text and the payload encoder. Every failure ends the load with one message "NAME:LINE: what".
+// text, the payload encoder and the charset. Every failure ends the load with one message
+// "NAME:LINE: what"; warnings go with the KDS.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "code_page.h"
 #include "external/dtb.h"
 #include "kds.h"
 
 namespace dtb {
 
 struct Loader {
-    Loader(std::string_view n, Kds& k, bool c) : name(n), kds(k), checking(c) {}
+    Loader(std::string_view n, std::string_view s, Kds& k, bool c = false)
+        : name(n), source(s), kds(k), checking(c) {}
     std::string_view name;
+    std::string_view source;  // all of the text
     Kds& kds;
     // A fast load leaves duplicate records to the end; a checking load (run after a fast load
     // failed) finds every fault at its line, the first one ending the load.
@@ -25,9 +30,20 @@ struct Loader {
     size_t line = 0;                                        // 1-based line under work
     size_t header_line = 0;                                 // 0: no 'kds' header yet
     size_t country_line = 0;                                // 0: no 'country' statement yet
+    size_t charset_line = 0;                                // 0: no 'charset' statement yet
+    size_t payload_line = 0;                                // 0: no record or keyed statement yet
     std::vector<std::string_view> tokens;                   // of the current line
     std::string text;                                       // scratch for decoded quoted text
     std::string error;                                      // the first failure
+
+    // Charset state (kds_charset.cpp).
+    bool probing = false;                        // only looking for the KDS's language: see set_charset
+    std::unique_ptr<CodePage> code_page;         // 'charset utf-8': the code page text is stored in
+    uint8_t language = 0;                        // whose code page it is
+    std::unique_ptr<CodePage> utf8_check;        // without 'charset': tells UTF-8 text from other bytes
+    bool text_utf8 = false, text_other = false;  // what the literal text of the token under work holds
+    size_t utf8_warnings = 0;
+    std::string converted;  // scratch
 };
 
 // Payload bytes as the tokens give them; bytes past the largest record are counted, not kept.
@@ -59,5 +75,19 @@ bool read_operand(Loader& l, std::string_view token, std::string_view what, uint
 
 // Appends the bytes of one payload token.
 bool put_payload_token(Loader& l, std::string_view token, Payload& p);
+
+// Loads every statement of text into l.kds.
+bool load_text(Loader& l, std::string_view text);
+
+// The 'charset' statement: 'utf-8' says that the text of str: and bytes: tokens is UTF-8, to be
+// stored in the code page of the KDS's language (entry 0 of table 10, wherever it stands).
+bool set_charset(Loader& l, std::string_view name);
+// Appends the characters of a quoted text between escapes to l.text: converted after
+// 'charset utf-8', else as written (an escape always stands for its byte as it is).
+bool put_literal(Loader& l, std::string_view token, std::string_view run);
+// After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset.
+void check_text(Loader& l, std::string_view token);
+// After a record is stored: warns when it sets a language the texts do not have.
+void check_language(Loader& l, uint64_t key, const Record& r);
 
 }  // namespace dtb

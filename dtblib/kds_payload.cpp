@@ -85,17 +85,21 @@ bool put_escape(Loader& l, std::string_view token, std::string_view text, size_t
     return fail(l, "bad escape in " + quoted(token) + R"( (escapes are \", \\ and \xNN))");
 }
 
-// Decodes the quoted text that makes up the rest of the token into l.text.
+// Decodes the quoted text that makes up the rest of the token into l.text, the characters between
+// escapes a run at a time.
 bool unquote(Loader& l, std::string_view token, std::string_view text) {
     l.text.clear();
     if (text.empty() || text[0] != '"') return fail(l, "expected a quoted text in " + quoted(token));
+    size_t run = 1;
     for (size_t i = 1; i < text.size();) {
         if (text[i] == '\\') {
-            if (!put_escape(l, token, text, i)) return false;
+            if (!put_literal(l, token, text.substr(run, i - run)) || !put_escape(l, token, text, i))
+                return false;
+            run = i;
         } else if (text[i] != '"') {
-            l.text += text[i++];
+            ++i;
         } else if (i + 1 == text.size()) {
-            return true;
+            return put_literal(l, token, text.substr(run, i - run));
         } else {
             return fail(l, "unexpected text after the closing quote in " + quoted(token));
         }
@@ -133,15 +137,17 @@ bool put_digits(Loader& l, std::string_view token, bool cells, Payload& p) {
     return true;
 }
 
-bool put_str(std::string_view text, Payload& p) {
-    for (char c : text) put_cell(uint8_t(c), p);
+bool put_str(Loader& l, std::string_view token, Payload& p) {
+    check_text(l, token);
+    for (char c : l.text) put_cell(uint8_t(c), p);
     p.put(0xFF);
     p.put(0xFF);
     return true;
 }
 
-bool put_bytes(std::string_view text, Payload& p) {
-    for (char c : text) p.put(uint8_t(c));
+bool put_bytes(Loader& l, std::string_view token, Payload& p) {
+    check_text(l, token);
+    for (char c : l.text) p.put(uint8_t(c));
     return true;
 }
 
@@ -149,8 +155,8 @@ bool put_kind(Loader& l, std::string_view token, const TokenKind& kind, Payload&
     const std::string_view rest = token.substr(kind.prefix.size());
     switch (kind.token) {
         case Token::Number: return put_number(l, token, kind, p);
-        case Token::Str: return unquote(l, token, rest) && put_str(l.text, p);
-        case Token::Bytes: return unquote(l, token, rest) && put_bytes(l.text, p);
+        case Token::Str: return unquote(l, token, rest) && put_str(l, token, p);
+        case Token::Bytes: return unquote(l, token, rest) && put_bytes(l, token, p);
         case Token::Cells: return unquote(l, token, rest) && put_digits(l, token, true, p);
         case Token::Packed: return unquote(l, token, rest) && put_digits(l, token, false, p);
     }

@@ -6,7 +6,14 @@
 
 namespace dtb {
 
-void RecordStore::add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+namespace {
+constexpr auto kBefore = [](const auto& a, const auto& b) {
+    return a.table != b.table ? a.table < b.table : a.index < b.index;
+};
+constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
+}  // namespace
+
+uint32_t RecordStore::store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count) {
     if (block_fill_ + kRecordHead + size > kBlockSize) {
         blocks_.push_back(std::make_unique<uint8_t[]>(kBlockSize));
         block_fill_ = 0;
@@ -15,16 +22,25 @@ void RecordStore::add(uint32_t table, uint32_t index, const uint8_t* bytes, uint
     to[0] = size;
     to[1] = count;
     std::memcpy(to + kRecordHead, bytes, size);
-    loading_.push_back({table, index, uint32_t((blocks_.size() - 1) * kBlockSize + block_fill_)});
+    const uint32_t offset = uint32_t((blocks_.size() - 1) * kBlockSize + block_fill_);
     block_fill_ += uint32_t(kRecordHead + size);
+    return offset;
 }
 
-namespace {
-constexpr auto kBefore = [](const auto& a, const auto& b) {
-    return a.table != b.table ? a.table < b.table : a.index < b.index;
-};
-constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
-}  // namespace
+void RecordStore::add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+    loading_.push_back({table, index, store_bytes(bytes, size, count)});
+}
+
+void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+    const Entry e{table, index, store_bytes(bytes, size, count)};
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, kBefore);
+    if (at != entries_.end() && kSame(*at, e)) {
+        at->offset = e.offset;
+    } else {
+        entries_.insert(at, e);
+    }
+    index_tables();
+}
 
 // Buckets the entries by table on the way out of the loading blocks, which it frees as they empty;
 // each table's entries are then sorted unless they came in order.
@@ -66,10 +82,20 @@ void RecordStore::make_slots(uint32_t table) {
 bool RecordStore::finish() {
     sort_by_table();
     if (std::adjacent_find(entries_.begin(), entries_.end(), kSame) != entries_.end()) return false;
+    index_tables();
+    return true;
+}
+
+void RecordStore::index_tables() {
+    const auto bucket = [](const Entry& e, uint32_t t) { return std::min(e.table, kDenseTables) < t; };
+    table_start_.assign(kDenseTables + 2, 0);
+    for (uint32_t t = 0; t <= kDenseTables + 1; ++t)
+        table_start_[t] =
+            uint32_t(std::lower_bound(entries_.begin(), entries_.end(), t, bucket) - entries_.begin());
     table_slots_.assign(kDenseTables, Slots{});
+    slots_.clear();
     for (uint32_t t = 0; t < kDenseTables; ++t) make_slots(t);
     slots_.shrink_to_fit();
-    return true;
 }
 
 std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::table_range(

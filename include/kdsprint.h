@@ -17,6 +17,24 @@ int PrintKDS(int mode, void *kds, const char *file_name);
    Returns 1 when done, 0 when memory or the output file fails. */
 int PrintDeltaKDS(int mode, void *kds1, void *kds2, const char *name1, const char *name2, const char *out_name);
 
+/* Writes into out_name, under the same title as PrintDeltaKDS, every entry whose line differs
+   between the printouts of kds1 and kds2, both ways: a changed entry as its old line marked "- "
+   followed by its new line marked "+ ", an entry only kds2 has marked "+ ", an entry only kds1 has
+   marked "- ", each group after its heading lines indented by two blanks. Lines end as kds2 says.
+   Returns 1 when done, 0 when memory or the output file fails. */
+int PrintChangesKDS(int mode, void *kds1, void *kds2, const char *name1, const char *name2, const char *out_name);
+
+/* How many entries a changes printout wrote of each kind. */
+typedef struct KdsChangeCounts {
+    unsigned changed; /* a "- " line and a "+ " line */
+    unsigned added;   /* a "+ " line alone */
+    unsigned removed; /* a "- " line alone */
+} KdsChangeCounts;
+
+/* PrintChangesKDS that also fills counts (when not null) with what it wrote. */
+int PrintChangesKDSCounted(int mode, void *kds1, void *kds2, const char *name1, const char *name2,
+                           const char *out_name, KdsChangeCounts *counts);
+
 /* clang-format on */
 #ifdef __cplusplus
 }

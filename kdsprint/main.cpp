@@ -1,228 +1,288 @@
 // kdsprint: prints a KDS file, or the difference of two, through the print library.
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include <iconv.h>
 
 #include "dtblib.h"
 #include "external/dtb.h"
 #include "external/langtab.h"
+#include "io.h"
 #include "kdsprint.h"
-#include "langtab/codepages.h"
+#include "languages.h"
 
 namespace {
 
-enum class Cmd { Print, Diff, Texts, Check };
-enum Exit { kOk = 0, kPrintFailed = 1, kUsage = 2 };
+enum class Cmd : uint8_t { Print, Diff, Texts, Check };
+
+// Options, as bits of the commands that take them.
+enum Opt : uint8_t { kBoth = 1, kShort = 2, kLanguage = 4, kNow = 8, kUtf8 = 16, kOut = 32 };
+
+struct OptionDef {
+    std::string_view name;
+    Opt opt;
+    const char* argument;  // null: the option takes none
+    const char* help;      // lines after the first are indented under it
+};
+
+// clang-format off
+constexpr OptionDef kOptions[] = {
+//   name          opt        argument  help
+    {"--both",     kBoth,     nullptr,  "every differing entry both ways, old lines marked '- ', new lines\n"
+                                        "'+ ', and a summary line on standard error; for example\n"
+                                        "kdsprint diff --both examples/sample.kds examples/sample-changed.kds"},
+    {"--short",    kShort,    nullptr,  "the short printout (mode 1) in place of the full one (mode 0)"},
+    {"--language", kLanguage, "CODE",   "print as if table 10 of the KDS held language CODE: a code or a\n"
+                                        "number of the language table below"},
+    {"--now",      kNow,      nullptr,  "title NEW the way a host titles a KDS that is not saved: OLD's\n"
+                                        "file name again, with the current date and time"},
+    {"--utf8",     kUtf8,     nullptr,  "convert from the code page of the language (a difference printout:\n"
+                                        "NEW's; with --language: CODE's) to UTF-8"},
+    {"-o",         kOut,      "OUT",    "write to OUT, - for standard output (the default); OUT is replaced\n"
+                                        "only by a complete printout, and never when it is an input KDS"},
+};
 
 struct Command {
-    const char* name;
-    const char* usage;
-    const char* help;
+    std::string_view name;
     Cmd cmd;
+    uint8_t options;
+    size_t operand_count;
+    const char* operands;
+    const char* summary;
 };
+
 constexpr Command kCommands[] = {
-    {"print", "[--short] [--utf8] KDS [-o OUT]", "printout of KDS (the short script with --short)",
-     Cmd::Print},
-    {"diff", "[--short] [--now] [--utf8] OLD NEW [-o OUT]",
-     "what NEW shows new or changed against OLD (--now dates NEW with the current time)", Cmd::Diff},
-    {"texts", "CODE", "every text id of language CODE as ID<TAB>text, in its code page", Cmd::Texts},
-    {"check", "KDS", "load and validate KDS; one line of summary", Cmd::Check},
+//   name     cmd         options                                    operands
+    {"print", Cmd::Print, kShort | kLanguage | kUtf8 | kOut,         1, "KDS",
+     "the printout of KDS"},
+    {"diff",  Cmd::Diff,  kBoth | kShort | kLanguage | kNow | kUtf8 | kOut, 2, "OLD NEW",
+     "the difference printout: what NEW shows new or changed against OLD"},
+    {"texts", Cmd::Texts, kUtf8,                                     1, "CODE",
+     "every text of language CODE as ID<TAB>text, in its code page"},
+    {"check", Cmd::Check, 0,                                         1, "KDS",
+     "load and validate KDS: one line of summary; warnings on standard error"},
 };
+// clang-format on
 
-// ORDER LANG
-#define KDS_LANGUAGE_ENTRY(code) {#code, texte_##code},
-struct Language {
-    const char* code;
-    const char* const* texts;
-};
-const Language kLanguages[] = {KDS_LANGUAGES(KDS_LANGUAGE_ENTRY)};
-#undef KDS_LANGUAGE_ENTRY
-
-void print_help(FILE* to) {
-    std::fprintf(to, "Usage: kdsprint COMMAND [OPTIONS]\n\nCommands:\n");
-    for (const Command& c : kCommands)
-        std::fprintf(to, "  kdsprint %s %s\n      %s\n", c.name, c.usage, c.help);
-    std::fprintf(to,
-                 "  kdsprint --help | --version\n\n"
-                 "Without -o the printout goes to standard output. --utf8 converts it from the code page\n"
-                 "of its language (a difference printout: NEW's language) to UTF-8.\n"
-                 "Exit status: 0 done, 1 the printout could not be written, 2 usage or input error.\n"
-                 "Languages: ");
-    for (const Language& l : kLanguages) std::fprintf(to, "%s ", l.code);
-    std::fprintf(to, "\n");
-}
-
-int usage_error(const char* message) {
-    std::fprintf(stderr, "kdsprint: %s\nTry 'kdsprint --help'.\n", message);
-    return kUsage;
-}
+constexpr int kOptionColumn = 22;
 
 struct Options {
-    bool short_script = false, now = false, utf8 = false;
+    bool help = false, both = false, short_script = false, now = false, utf8 = false;
+    int language = -1;  // -1: the KDS's own
     const char* out = nullptr;
     std::vector<const char*> operands;
 };
 
-// Parses options shared by the commands; false (after a message) on an unknown one.
-bool parse_options(int argc, char** argv, Options& o, bool allow_now, bool allow_utf8) {
-    for (int i = 2; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--short") {
-            o.short_script = true;
-        } else if (a == "--utf8" && allow_utf8) {
-            o.utf8 = true;
-        } else if (a == "--now" && allow_now) {
-            o.now = true;
-        } else if (a == "-o") {
-            if (++i == argc) return usage_error("-o needs a file name"), false;
-            o.out = argv[i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "kdsprint: unknown option '%s'\n", argv[i]);
-            return false;
-        } else {
-            o.operands.push_back(argv[i]);
-        }
+std::string usage_line(const Command& c) {
+    std::string line = "kdsprint " + std::string(c.name);
+    for (const OptionDef& o : kOptions)
+        if ((c.options & o.opt) != 0 && o.opt != kOut)
+            line += " [" + std::string(o.name) +
+                    (o.argument != nullptr ? std::string(" ") + o.argument : "") + "]";
+    line += std::string(" ") + c.operands;
+    return (c.options & kOut) != 0 ? line + " [-o OUT]" : line;
+}
+
+void print_options(FILE* to, uint8_t options) {
+    for (const OptionDef& o : kOptions) {
+        if ((options & o.opt) == 0) continue;
+        const std::string name =
+            std::string(o.name) + (o.argument != nullptr ? std::string(" ") + o.argument : "");
+        std::fprintf(to, "  %-*s", kOptionColumn - 2, name.c_str());
+        for (const char* c = o.help; *c != '\0'; ++c)
+            *c == '\n' ? std::fprintf(to, "\n%*s", kOptionColumn, "") : std::fputc(*c, to);
+        std::fputc('\n', to);
     }
-    return true;
 }
 
-struct LoadedKds {
-    void* kds = nullptr;
-    ~LoadedKds() { dtb_close(kds); }
-};
-
-bool load(const char* path, LoadedKds& into) {
-    char error[1024] = "";
-    into.kds = dtb_open(path, error, sizeof error);
-    if (into.kds == nullptr) std::fprintf(stderr, "kdsprint: %s\n", error);
-    return into.kds != nullptr;
+void print_closing_notes(FILE* to, bool languages) {
+    std::fprintf(
+        to,
+        "\nExit status: 0 done; 1 the output could not be written; 2 a usage or input error.\n"
+        "A reader that closes the pipe early ends the command by SIGPIPE (status 141 in a shell).\n");
+    if (!languages) return;
+    std::fprintf(to, "\nLanguages (the number is the language in table 10 of a KDS):\n");
+    print_language_table(to);
 }
 
-// Code page of the language stored in the KDS (table 10, entry 0), as the printout chooses it.
-const char* kds_code_page(void* kds) {
-    set_db_ptr(kds);
-    uint8_t record[kMaxRecord] = {};
-    const bool present = uint8_t(db_rddtb(10, 0, kNoIndex, record)) != 0;
-    const uint8_t language = present && record[0] < kLanguageCount ? record[0] : 0;
-    return kLanguageCodePages[language].code_page;
+void print_help(FILE* to) {
+    std::fprintf(to, "Usage: kdsprint COMMAND [OPTIONS] FILES\n\nCommands:\n");
+    for (const Command& c : kCommands) std::fprintf(to, "  %s\n      %s\n", usage_line(c).c_str(), c.summary);
+    std::fprintf(to,
+                 "  kdsprint COMMAND --help\n      the usage of one command\n"
+                 "  kdsprint --help | --version\n\nOptions:\n");
+    print_options(to, 0xFF);
+    std::fprintf(to, "  %-*sthe end of the options: every later argument is a file\n", kOptionColumn - 2,
+                 "--");
+    print_closing_notes(to, true);
 }
 
-// Converts text from code_page to UTF-8; a byte the code page does not define becomes U+FFFD.
-std::string to_utf8(const std::string& text, const char* code_page) {
-    iconv_t cd = iconv_open("UTF-8", code_page);
-    if (cd == iconv_t(-1)) return text;
-    std::string out;
-    char buffer[4096];
-    char* in = const_cast<char*>(text.data());
-    size_t in_left = text.size();
-    while (in_left > 0) {
-        char* to = buffer;
-        size_t to_left = sizeof buffer;
-        const size_t r = iconv(cd, &in, &in_left, &to, &to_left);
-        out.append(buffer, size_t(to - buffer));
-        if (r == size_t(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --in_left;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+void print_command_help(FILE* to, const Command& c) {
+    std::fprintf(to, "Usage: %s\n  %s\n", usage_line(c).c_str(), c.summary);
+    if (c.options != 0) std::fprintf(to, "\nOptions:\n");
+    print_options(to, c.options);
+    print_closing_notes(to, (c.options & kLanguage) != 0 || c.cmd == Cmd::Texts);
+}
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "kdsprint: %s\nTry 'kdsprint --help'.\n", message.c_str());
+    return kUsage;
+}
+
+// Levenshtein distance, for the option a misspelt one most likely meant.
+size_t distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            diagonal = std::exchange(
+                row[j], std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])}));
     }
-    iconv_close(cd);
-    return out;
+    return row[b.size()];
 }
 
-std::string read_all(const char* path, bool& ok) {
-    std::string text;
-    FILE* in = std::fopen(path, "rb");
-    ok = in != nullptr;
-    if (!ok) return text;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-    ok = !std::ferror(in);
-    std::fclose(in);
-    return text;
+int unknown_option(const Command& c, std::string_view name) {
+    std::string message = "unknown option " + shown_name(name) + " for '" + std::string(c.name) + "'";
+    for (const OptionDef& o : kOptions)
+        if ((c.options & o.opt) != 0 && name.size() > 2 && distance(name, o.name) <= 2)
+            return usage_error(message + "; did you mean '" + std::string(o.name) + "'?");
+    return usage_error(message);
 }
 
-bool write_all(const char* path, const std::string& text) {
-    FILE* to = path != nullptr ? std::fopen(path, "wb") : stdout;
-    if (to == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), to) == text.size();
-    ok = (to == stdout ? std::fflush(to) : std::fclose(to)) == 0 && ok;
-    return ok;
-}
-
-// Runs print straight into OUT, or into a temporary file that then goes to OUT or standard output,
-// converted to UTF-8 from code_page unless that is null.
-template <typename F>
-int write_printout(const char* out, const char* code_page, F print) {
-    if (out != nullptr && code_page == nullptr) {
-        if (print(out) == 1) return kOk;
-        std::fprintf(stderr, "kdsprint: cannot write %s\n", out);
-        return kPrintFailed;
-    }
-    char temp[] = "/tmp/kdsprint-XXXXXX";
-    int fd = mkstemp(temp);
-    if (fd < 0) return std::perror("kdsprint: temporary file"), kPrintFailed;
-    close(fd);
-    bool ok = print(temp) == 1;
-    std::string text = ok ? read_all(temp, ok) : std::string();
-    std::remove(temp);
-    if (ok && code_page != nullptr) text = to_utf8(text, code_page);
-    if (!ok || !write_all(out, text)) {
-        std::fprintf(stderr, "kdsprint: cannot write the printout to %s\n",
-                     out != nullptr ? out : "standard output");
-        return kPrintFailed;
+int set_option(const OptionDef& def, const char* value, Options& o) {
+    switch (def.opt) {
+        case kBoth: o.both = true; break;
+        case kShort: o.short_script = true; break;
+        case kNow: o.now = true; break;
+        case kUtf8: o.utf8 = true; break;
+        case kOut: o.out = value; break;
+        case kLanguage:
+            o.language = find_language(value);
+            if (o.language < 0)
+                return usage_error("unknown language " + shown_name(value) +
+                                   " for --language; the codes are " + language_codes() +
+                                   ", or their numbers 0 to 26");
+            break;
     }
     return kOk;
 }
 
+// The options and operands after the command word; kUsage after a message.
+int parse_options(const Command& c, int argc, char** argv, Options& o) {
+    bool operands_only = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (operands_only || a.size() < 2 || a[0] != '-') {
+            o.operands.push_back(argv[i]);
+        } else if (a == "--") {
+            operands_only = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            const size_t equals = a.starts_with("--") ? a.find('=') : std::string_view::npos;
+            const std::string_view name = a.substr(0, equals);
+            const auto def = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const OptionDef& d) {
+                return (c.options & d.opt) != 0 && d.name == name;
+            });
+            if (def == std::end(kOptions)) return unknown_option(c, name);
+            const char* value = equals != std::string_view::npos ? argv[i] + equals + 1 : nullptr;
+            if (def->argument == nullptr && value != nullptr)
+                return usage_error("option " + shown_name(name) + " takes no value");
+            if (def->argument != nullptr && value == nullptr && ++i == argc)
+                return usage_error("option " + shown_name(name) + " needs " + def->argument);
+            if (def->argument != nullptr && value == nullptr) value = argv[i];
+            if (set_option(*def, value, o) != kOk) return kUsage;
+        }
+    }
+    return kOk;
+}
+
+struct LoadedKds {
+    void* kds = nullptr;
+    LoadedKds() = default;
+    LoadedKds(const LoadedKds&) = delete;
+    LoadedKds& operator=(const LoadedKds&) = delete;
+    ~LoadedKds() { dtb_close(kds); }
+};
+
+// Loads path, set to print in language unless that is -1; false after a message.
+bool load(const char* path, int language, LoadedKds& into) {
+    std::string text;
+    if (!read_input(path, text)) return false;
+    char error[1024] = "";
+    into.kds = dtb_parse(text.data(), text.size(), path, error, sizeof error);
+    if (into.kds == nullptr) std::fprintf(stderr, "kdsprint: %s\n", error);
+    if (into.kds != nullptr && language >= 0) dtb_set_language(into.kds, unsigned(language));
+    return into.kds != nullptr;
+}
+
+// Code page of the language the KDS prints in (table 10, entry 0), as the printout chooses it.
+const char* kds_code_page(void* kds) {
+    set_db_ptr(kds);
+    uint8_t record[kMaxRecord] = {};
+    const bool present = uint8_t(db_rddtb(10, 0, kNoIndex, record)) != 0;
+    return language_code_page(present && record[0] < kLanguageCount ? record[0] : 0);
+}
+
 int run_print(const Options& o) {
-    if (o.operands.size() != 1) return usage_error("print takes one KDS file");
     LoadedKds kds;
-    if (!load(o.operands[0], kds)) return kUsage;
+    if (!load(o.operands[0], o.language, kds)) return kUsage;
     const int mode = o.short_script ? 1 : 0;
     const char* code_page = o.utf8 ? kds_code_page(kds.kds) : nullptr;
     return write_printout(o.out, code_page, [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
 }
 
+// diff --both: the changes view, then one line of summary on standard error.
+int run_diff_both(const Options& o, void* old_kds, void* new_kds, const char* name2, const char* code_page) {
+    KdsChangeCounts counts = {};
+    const int status = write_printout(o.out, code_page, [&](const char* file) {
+        return PrintChangesKDSCounted(o.short_script ? 1 : 0, old_kds, new_kds, o.operands[0], name2, file,
+                                      &counts);
+    });
+    if (status != kOk) return status;
+    if (counts.changed == 0 && counts.added == 0 && counts.removed == 0) {
+        std::fprintf(stderr, "no differences\n");
+    } else {
+        std::fprintf(stderr, "%u %s changed, %u added, %u removed\n", counts.changed,
+                     counts.changed == 1 ? "entry" : "entries", counts.added, counts.removed);
+    }
+    return kOk;
+}
+
 int run_diff(const Options& o) {
-    if (o.operands.size() != 2) return usage_error("diff takes two KDS files: OLD NEW");
     LoadedKds old_kds, new_kds;
-    if (!load(o.operands[0], old_kds) || !load(o.operands[1], new_kds)) return kUsage;
+    if (!load(o.operands[0], o.language, old_kds) || !load(o.operands[1], o.language, new_kds)) return kUsage;
     const int mode = o.short_script ? 1 : 0;
     const char* name2 = o.now ? nullptr : o.operands[1];
     const char* code_page = o.utf8 ? kds_code_page(new_kds.kds) : nullptr;
+    if (o.both) return run_diff_both(o, old_kds.kds, new_kds.kds, name2, code_page);
     return write_printout(o.out, code_page, [&](const char* file) {
         return PrintDeltaKDS(mode, old_kds.kds, new_kds.kds, o.operands[0], name2, file);
     });
 }
 
 int run_texts(const Options& o) {
-    if (o.operands.size() != 1 || o.out != nullptr || o.short_script)
-        return usage_error("texts takes one language code");
-    for (const Language& l : kLanguages) {
-        if (std::strcmp(l.code, o.operands[0]) != 0) continue;
-        for (unsigned id = 0; id < langtab_text_count; ++id)
-            std::printf("%u\t%s\n", id, l.texts[id] != nullptr ? l.texts[id] : "");
-        return std::fflush(stdout) == 0 ? kOk : kPrintFailed;
-    }
-    std::fprintf(stderr, "kdsprint: unknown language code '%s'\n", o.operands[0]);
-    return kUsage;
+    const int language = find_language(o.operands[0]);
+    if (language < 0)
+        return usage_error("unknown language " + shown_name(o.operands[0]) + "; the codes are " +
+                           language_codes() + ", or their numbers 0 to 26");
+    const char* const* texts = language_texts(language);
+    std::string all;
+    for (unsigned id = 0; id < langtab_text_count; ++id)
+        all += std::to_string(id) + "\t" + (texts[id] != nullptr ? texts[id] : "") + "\n";
+    return write_stdout(o.utf8 ? to_utf8(all, language_code_page(language)) : all);
 }
 
 int run_check(const Options& o) {
-    if (o.operands.size() != 1 || o.out != nullptr || o.short_script)
-        return usage_error("check takes one KDS file");
     LoadedKds kds;
-    if (!load(o.operands[0], kds)) return kUsage;
+    if (!load(o.operands[0], -1, kds)) return kUsage;
+    for (size_t n = 0; const char* warning = dtb_warning(kds.kds, n); ++n)
+        std::fprintf(stderr, "kdsprint: %s\n", warning);
     dtb_counts c{};
     dtb_count(kds.kds, &c);
     std::printf(
@@ -231,25 +291,36 @@ int run_check(const Options& o) {
     return kOk;
 }
 
+int run(int argc, char** argv) {
+    if (argc < 2) return usage_error("missing command");
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") return print_help(stdout), kOk;
+    if (first == "--version") return std::printf("kdsprint %s\n", KDSPRINT_VERSION), kOk;
+    const auto c = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                [&](const Command& command) { return command.name == first; });
+    if (c == std::end(kCommands))
+        return usage_error((first.starts_with("-") ? "unknown option " : "unknown command ") +
+                           shown_name(first) + " (commands: print, diff, texts, check)");
+    Options o;
+    if (parse_options(*c, argc, argv, o) != kOk) return kUsage;
+    if (o.help) return print_command_help(stdout, *c), kOk;
+    if (o.operands.size() != c->operand_count)
+        return usage_error(std::string(c->name) + " takes " + c->operands + ", given " +
+                           std::to_string(o.operands.size()) + " argument" +
+                           (o.operands.size() == 1 ? "" : "s") + " (usage: " + usage_line(*c) + ")");
+    if (refuse_input_as_output(o.out, o.operands) != kOk) return kUsage;
+    switch (c->cmd) {
+        case Cmd::Print: return run_print(o);
+        case Cmd::Diff: return run_diff(o);
+        case Cmd::Texts: return run_texts(o);
+        case Cmd::Check: return run_check(o);
+    }
+    return kUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage_error("missing command");
-    std::string_view first = argv[1];
-    if (first == "--help" || first == "-h") return print_help(stdout), kOk;
-    if (first == "--version") return std::printf("kdsprint %s\n", KDSPRINT_VERSION), kOk;
-    for (const Command& c : kCommands) {
-        if (first != c.name) continue;
-        Options o;
-        const bool printing = c.cmd == Cmd::Print || c.cmd == Cmd::Diff;
-        if (!parse_options(argc, argv, o, c.cmd == Cmd::Diff, printing)) return kUsage;
-        switch (c.cmd) {
-            case Cmd::Print: return run_print(o);
-            case Cmd::Diff: return run_diff(o);
-            case Cmd::Texts: return run_texts(o);
-            case Cmd::Check: return run_check(o);
-        }
-    }
-    std::fprintf(stderr, "kdsprint: unknown command '%s'\n", argv[1]);
-    return usage_error("commands: print, diff, texts, check");
+    output_setup();
+    return close_stdout(run(argc, argv));
 }

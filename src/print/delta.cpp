@@ -1,5 +1,6 @@
-// The difference printout: two print runs in lock-step, one per KDS, writing the second run's lines
-// that the first run has no equal for.
+// The difference printout: two print runs in lock-step, one per KDS. The lock-step drives one of
+// two views: the second run's lines that the first run has no equal for, under their headings, or
+// the changes view (delta_changes.cpp), which shows both sides.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -46,13 +47,10 @@ struct Run {
 struct Delta {
     Run first;
     Run second;
-    HeadingMemory headings;
+    DeltaView view;
+    HeadingMemory headings;  // of the exact view
+    ChangesView changes;
 };
-
-uint16_t index_of(const Run& run) { return run.state->cursor.current_index; }
-
-// The bytes of a line in use; a length past the buffer counts only what the buffer holds.
-unsigned line_size(const LineBuffer& line) { return line.length < kLineSize ? line.length : kLineSize; }
 
 bool lines_equal(const LineBuffer& a, const LineBuffer& b) {
     return a.length == b.length && std::memcmp(a.bytes, b.bytes, line_size(a)) == 0;
@@ -129,14 +127,97 @@ void run_advance_print(Run& run) {
     });
 }
 
-// Equal current indexes stand for the same entry: a run behind moves on. Entries only the first
-// KDS has are passed over, entries only the second has are written.
+// The first item lines of both runs; the exact view writes no headings before them.
+void first_lines(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact:
+            if (!lines_equal(d.first.state->line, d.second.state->line)) put_line(d.second.state->line);
+            return;
+        case DeltaView::Changes: changes_compare(d.changes, *d.first.state, *d.second.state); return;
+    }
+}
+
+void second_printed(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact: heading_note(d.headings, *d.second.state); return;
+        case DeltaView::Changes: changes_note(d.changes, *d.second.state); return;
+    }
+}
+
+// An entry only the first KDS has, about to be passed over.
+void first_passed(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact: return;
+        case DeltaView::Changes: changes_removed(d.changes, *d.first.state); return;
+    }
+}
+
+// The second run's line printed in a catch-up. Only the changes view keeps heading lines from there:
+// each place of the second run is printed once, in a pass or in a catch-up.
+void second_caught_up(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact: return;
+        case DeltaView::Changes: changes_note(d.changes, *d.second.state); return;
+    }
+}
+
+// An entry only the second KDS has, about to be passed over.
+void second_passed(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact: write_second_line(d.headings, *d.second.state); return;
+        case DeltaView::Changes: changes_added(d.changes, *d.second.state); return;
+    }
+}
+
+// The lines of both runs at one entry. The exact view compares a run that has ended by its last
+// line again; in the changes view that line is already written or matched, and the other run's
+// line stands alone.
+void entry_lines(Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact:
+            if (!lines_equal(d.first.state->line, d.second.state->line))
+                write_second_line(d.headings, *d.second.state);
+            return;
+        case DeltaView::Changes:
+            if (!d.first.more) return changes_added(d.changes, *d.second.state);
+            if (!d.second.more) return changes_removed(d.changes, *d.first.state);
+            changes_compare(d.changes, *d.first.state, *d.second.state);
+            return;
+    }
+}
+
+// The line ends that the difference printout writes itself: CR LF in the exact view.
+void put_line_end(const Delta& d) {
+    switch (d.view) {
+        case DeltaView::Exact: put_crlf(); return;
+        case DeltaView::Changes: changes_put_line_end(d.changes); return;
+    }
+}
+
+// Which run is behind the other: below 0 the first, above 0 the second, 0 neither. The exact view
+// goes by the current index alone. The changes view goes by script position first: a list that
+// ends at another index in each run would otherwise send the run that ended it lower through the
+// following items, and every line it passes would show as removed or added.
+int behind(const Delta& d) {
+    const Cursor& first = d.first.state->cursor;
+    const Cursor& second = d.second.state->cursor;
+    if (d.view == DeltaView::Changes && first.position != second.position)
+        return first.position < second.position ? -1 : 1;
+    return int(first.current_index) - int(second.current_index);
+}
+
+// Runs at the same place stand for the same entry: a run behind moves on past entries that only its
+// KDS has.
 void catch_up(Delta& d) {
-    while (index_of(d.first) != index_of(d.second) && d.first.more && d.second.more) {
-        while (index_of(d.first) < index_of(d.second) && d.first.more) run_advance_print(d.first);
-        while (index_of(d.first) > index_of(d.second) && d.second.more) {
-            write_second_line(d.headings, *d.second.state);
+    while (behind(d) != 0 && d.first.more && d.second.more) {
+        while (behind(d) < 0 && d.first.more) {
+            first_passed(d);
+            run_advance_print(d.first);
+        }
+        while (behind(d) > 0 && d.second.more) {
+            second_passed(d);
             run_advance_print(d.second);
+            second_caught_up(d);
         }
     }
 }
@@ -144,10 +225,9 @@ void catch_up(Delta& d) {
 void delta_pass(Delta& d) {
     run_print(d.first);
     run_print(d.second);
-    heading_note(d.headings, *d.second.state);
+    second_printed(d);
     catch_up(d);
-    if (!lines_equal(d.first.state->line, d.second.state->line))
-        write_second_line(d.headings, *d.second.state);
+    entry_lines(d);
     run_advance(d.first);
     run_advance(d.second);
 }
@@ -164,13 +244,14 @@ int print_delta(Delta& d, int mode, const char* name1, const char* name2, const 
     if (out_name == nullptr || !out_open(out_name)) return 0;
     run_begin(d.first, mode);
     run_begin(d.second, mode);
-    put_crlf();
+    if (d.view == DeltaView::Changes) changes_begin(d.changes);  // the second KDS is selected
+    put_line_end(d);
     const char* const texts[] = {name1,      date1.date, date1.time, name2 ? name2 : name1,
                                  date2.date, date2.time};
     put_title(delta_title_format(), texts);  // the second KDS is selected: its language
-    put_crlf();
-    put_crlf();
-    if (!lines_equal(d.first.state->line, d.second.state->line)) put_line(d.second.state->line);
+    put_line_end(d);
+    put_line_end(d);
+    first_lines(d);
     while (d.first.more || d.second.more) delta_pass(d);
     return out_close() ? 1 : 0;
 }
@@ -221,23 +302,41 @@ void now_date_time(DateTimeTexts& texts) {
 
 bool title_format_valid(const char* format) { return format != nullptr && format_valid(format); }
 
-int print_delta_kds_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
-                          const char* name2, const char* out_name) {
+int print_delta_view_using(RunStateAllocator allocate, DeltaView view, int mode, void* kds1, void* kds2,
+                           const char* name1, const char* name2, const char* out_name,
+                           KdsChangeCounts* counts) {
+    if (counts != nullptr) *counts = {};
     auto* first = static_cast<RunState*>(allocate(sizeof(RunState)));
     auto* second = static_cast<RunState*>(allocate(sizeof(RunState)));
     int result = 0;
     if (first != nullptr && second != nullptr) {
-        Delta d = {{first, kds1, true}, {second, kds2, true}, {}};
+        Delta d = {{first, kds1, true}, {second, kds2, true}, view, {}, {}};
         d.headings.mark = kNoItem;
         result = print_delta(d, mode, name1 ? name1 : "", name2, out_name);
+        if (counts != nullptr) *counts = d.changes.counts;
     }
     std::free(first);
     std::free(second);
     return result;
 }
 
+int print_delta_kds_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
+                          const char* name2, const char* out_name) {
+    return print_delta_view_using(allocate, DeltaView::Exact, mode, kds1, kds2, name1, name2, out_name,
+                                  nullptr);
+}
+
+namespace {
+void* heap_allocate(size_t size) { return std::malloc(size); }
+}  // namespace
+
 int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                     const char* out_name) {
-    return print_delta_kds_using([](size_t size) { return std::malloc(size); }, mode, kds1, kds2, name1,
-                                 name2, out_name);
+    return print_delta_kds_using(heap_allocate, mode, kds1, kds2, name1, name2, out_name);
+}
+
+int print_changes_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                      const char* out_name, KdsChangeCounts* counts) {
+    return print_delta_view_using(heap_allocate, DeltaView::Changes, mode, kds1, kds2, name1, name2, out_name,
+                                  counts);
 }

@@ -1,9 +1,10 @@
-// The parts of the difference printout that its tests reach: run states, heading memory, dates
-// and an entry point whose run state allocation a test can make fail.
+// The parts of the difference printout that its tests reach: run states, heading memory, the
+// changes view, dates and an entry point whose run state allocation a test can make fail.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "kdsprint.h"
 #include "print/print_state.h"
 
 // Everything of a print run that lasts from one item line to the next. The whole line buffer is
@@ -13,6 +14,11 @@ struct RunState {
     Cursor cursor;
     uint16_t keyed_position;
 };
+
+// The bytes of a line in use; a length past the buffer counts only what the buffer holds.
+inline unsigned line_size(const LineBuffer& line) {
+    return line.length < kLineSize ? line.length : kLineSize;
+}
 
 void run_save(RunState& state);
 void run_restore(const RunState& state);
@@ -34,6 +40,43 @@ void heading_note(HeadingMemory& headings, const RunState& second);
 // line of the item after them.
 void write_second_line(HeadingMemory& headings, const RunState& second);
 
+// The changes view: both runs' differing lines, marked "- " (first KDS) and "+ " (second KDS).
+// A heading group is the run of heading lines at consecutive script positions; all of its lines are
+// kept, up to kGroupLinesMax (more than any group of the print scripts holds).
+inline constexpr uint8_t kGroupLinesMax = 32;
+
+struct HeadingEntry {
+    LineBuffer line;
+    uint16_t position;  // in the script
+    uint16_t index;
+};
+
+struct HeadingGroup {
+    HeadingEntry entries[kGroupLinesMax];
+    uint8_t count;
+    uint8_t shown;  // entries already written, as headings or as changes themselves
+    bool opened;    // the empty line before the group is written
+    uint16_t last;  // script position of the group's last heading line
+};
+
+struct ChangesView {
+    HeadingGroup headings;
+    uint8_t line_end[2];  // the second KDS's line end: CR LF or LF
+    uint8_t line_end_size;
+    KdsChangeCounts counts;
+};
+
+// Starts the view; its lines end as the selected KDS says.
+void changes_begin(ChangesView& view);
+void changes_put_line_end(const ChangesView& view);
+// Keeps the second run's line when it is a heading line.
+void changes_note(ChangesView& view, const RunState& second);
+// An entry of both runs: written as a "- " and "+ " pair unless the lines differ at most in their
+// line end style.
+void changes_compare(ChangesView& view, const RunState& first, const RunState& second);
+void changes_added(ChangesView& view, const RunState& second);
+void changes_removed(ChangesView& view, const RunState& first);
+
 struct DateTimeTexts {
     char date[32];  // "%d.%02d.%d": day, month, year
     char time[32];  // "%d:%02d": hour, minute
@@ -51,3 +94,11 @@ bool title_format_valid(const char* format);
 using RunStateAllocator = void* (*)(size_t size);  // std::malloc; memory is released with std::free
 int print_delta_kds_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
                           const char* name2, const char* out_name);
+
+// What one run of the lock-step writes: the second KDS's new and changed lines under their headings,
+// or the changes view.
+enum class DeltaView : uint8_t { Exact, Changes };
+// counts, when not null, receives what the changes view wrote.
+int print_delta_view_using(RunStateAllocator allocate, DeltaView view, int mode, void* kds1, void* kds2,
+                           const char* name1, const char* name2, const char* out_name,
+                           KdsChangeCounts* counts);

@@ -14,3 +14,13 @@ KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void* kds1, void* kds2, const char* 
                                   const char* out_name) {
     return print_delta_kds(mode, kds1, kds2, name1, name2, out_name);
 }
+
+KDSPRINT_EXPORT int PrintChangesKDS(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                                    const char* out_name) {
+    return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, nullptr);
+}
+
+KDSPRINT_EXPORT int PrintChangesKDSCounted(int mode, void* kds1, void* kds2, const char* name1,
+                                           const char* name2, const char* out_name, KdsChangeCounts* counts) {
+    return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, counts);
+}

@@ -1,68 +1,132 @@
+// The command as scripts and technicians use it: commands, options, help, messages and exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <iconv.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 
+#include "cli_fixture.h"
 #include "external/langtab.h"
-#include "test_kds.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using Kdsprint = Cli;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+std::string from_code_page(const std::string& text, const char* code_page) {
+    iconv_t cd = iconv_open("UTF-8", code_page);
+    std::string out(text.size() * 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    char* to = out.data();
+    size_t in_left = text.size(), to_left = out.size();
+    const size_t converted = iconv(cd, &in, &in_left, &to, &to_left);
+    iconv_close(cd);
+    EXPECT_NE(converted, size_t(-1)) << code_page;
+    out.resize(out.size() - to_left);
+    return out;
+}
 
-class Kdsprint : public testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kdsprint-cli-" + std::to_string(getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-
-    Result run(const std::string& args) const {
-        const std::string out = path("stdout"), err = path("stderr");
-        const std::string cmd =
-            std::string(KDSPRINT_BIN) + " " + args + " >" + out + " 2>" + err + " </dev/null";
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
-    }
-
-    fs::path dir_;
-};
-
-TEST_F(Kdsprint, HelpAndVersion) {
-    Result help = run("--help");
+TEST_F(Kdsprint, HelpShowsEveryOptionAndTheLanguageTable) {
+    const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"print", "diff", "texts", "check", "--short", "-o"})
+    for (const char* word :
+         {"print", "diff", "texts", "check", "--short", "--language CODE", "--now", "--utf8", "-o OUT",
+          "current date and time", "Exit status", "SIGPIPE (status 141"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    for (const char* row :
+         {"       0  brd   German (Germany)   CP1252", "      17  rus   Russian            CP1251",
+          "      21  chn   Chinese            GBK", "      26  kat   Catalan            CP1252"})
+        EXPECT_NE(help.out.find(row), std::string::npos) << row;
     EXPECT_EQ(run("--version").status, 0);
 }
 
-TEST_F(Kdsprint, UsageErrorsExit2) {
+TEST_F(Kdsprint, EveryCommandShowsItsOwnUsage) {
+    struct Case {
+        const char* args;
+        const char* usage;
+        const char* absent;  // an option of another command
+    };
+    const Case cases[] = {
+        {"print --help", "Usage: kdsprint print [--short] [--language CODE] [--utf8] KDS [-o OUT]\n",
+         "--now"},
+        {"diff -h",
+         "Usage: kdsprint diff [--both] [--short] [--language CODE] [--now] [--utf8] OLD NEW [-o OUT]\n",
+         "--version"},
+        {"texts --help", "Usage: kdsprint texts [--utf8] CODE\n", "--short"},
+        {"check x.kds --help", "Usage: kdsprint check KDS\n", "--utf8"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << r.err;
+        EXPECT_EQ(r.out.rfind(c.usage, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.args;
+        EXPECT_EQ(r.err, "") << c.args;
+    }
+}
+
+TEST_F(Kdsprint, UsageErrorsSayWhatIsWrongAndExit2) {
+    write("A", "kds 1\n");
+    struct Case {
+        std::string args;
+        std::string message;  // the first line of standard error
+    };
+    const std::string codes =
+        "the codes are brd usa fra gbr spa itl ndl por fin tsc dan swe nor tur tlk pol hun rus "
+        "gre slo cro chn lit let est slw kat, or their numbers 0 to 26";
+    const Case cases[] = {
+        {"", "missing command"},
+        {"frobnicate", "unknown command 'frobnicate' (commands: print, diff, texts, check)"},
+        {"--bogus", "unknown option '--bogus' (commands: print, diff, texts, check)"},
+        {"print",
+         "print takes KDS, given 0 arguments (usage: kdsprint print [--short] [--language CODE] [--utf8] "
+         "KDS [-o OUT])"},
+        {"print A A", "print takes KDS, given 2 arguments"},
+        {"diff A", "diff takes OLD NEW, given 1 argument"},
+        {"check", "check takes KDS, given 0 arguments (usage: kdsprint check KDS)"},
+        {"print --bogus A", "unknown option '--bogus' for 'print'"},
+        {"print --shrot A", "unknown option '--shrot' for 'print'; did you mean '--short'?"},
+        {"print A --langauge fra", "unknown option '--langauge' for 'print'; did you mean '--language'?"},
+        {"print --now A", "unknown option '--now' for 'print'"},
+        {"check --short A", "unknown option '--short' for 'check'"},
+        {"print -x A", "unknown option '-x' for 'print'"},
+        {"print A -o", "option '-o' needs OUT"},
+        {"print A --language", "option '--language' needs CODE"},
+        {"print --short=1 A", "option '--short' takes no value"},
+        {"print --language xyz A", "unknown language 'xyz' for --language; " + codes},
+        {"print --language=27 A", "unknown language '27' for --language; " + codes},
+        {"diff --language -1 A A", "unknown language '-1' for --language; " + codes},
+        {"texts xyz", "unknown language 'xyz'; " + codes},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err.rfind("kdsprint: " + c.message, 0), 0u) << c.args << "\n" << r.err;
+        EXPECT_TRUE(r.err.ends_with("\nTry 'kdsprint --help'.\n")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+TEST_F(Kdsprint, FileErrorsNameTheFileAndTheReason) {
+    std::filesystem::create_directories(path("folder"));
     const std::string kds = write("a.kds", "kds 1\n");
-    for (const char* args :
-         {"", "frobnicate", "print", "print --bogus A", "print A B", "texts xyz", "check"}) {
-        std::string line = args;
-        if (line.find('A') != std::string::npos) line.replace(line.find('A'), 1, kds);
-        Result r = run(line);
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_FALSE(r.err.empty()) << args;
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"print missing.kds", 2, "kdsprint: cannot open 'missing.kds': No such file or directory\n"},
+        {"diff a.kds missing.kds", 2, "kdsprint: cannot open 'missing.kds': No such file or directory\n"},
+        {"check folder", 2, "kdsprint: cannot read 'folder': Is a directory\n"},
+        {"print a.kds -o /nonexistent/x", 1,
+         "kdsprint: cannot write '/nonexistent/x': No such file or directory\n"},
+        {"print a.kds -o folder", 1, "kdsprint: cannot write 'folder': Is a directory\n"},
+        {"print --utf8 a.kds -o no/x", 1, "kdsprint: cannot write 'no/x': No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err, c.message) << c.args;
     }
 }
 
@@ -70,10 +134,9 @@ TEST_F(Kdsprint, MalformedKdsNamesFileAndLineAndLeavesNoOutput) {
     const std::string kds = write("bad.kds", "kds 1\n\nrecord 5 x - : u8:1\n");
     Result r = run("print " + kds + " -o " + path("out.txt"));
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(kds + ":3:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("kdsprint: " + kds + ":3: bad index1 'x'", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-    EXPECT_FALSE(fs::exists(path("out.txt")));
-    EXPECT_EQ(run("print " + path("missing.kds")).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
 }
 
 TEST_F(Kdsprint, ExistingOutputIsNotTruncatedOnInputError) {
@@ -87,27 +150,48 @@ TEST_F(Kdsprint, PrintsToFileOrStandardOutputAlike) {
     const std::string kds = write("a.kds", "kds 1\nrecord 714 - - : u16:1\n");
     Result to_file = run("print " + kds + " -o " + path("out.txt"));
     EXPECT_EQ(to_file.status, 0) << to_file.err;
-    Result to_stdout = run("print " + kds);
-    EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
-    EXPECT_EQ(to_stdout.out, read_file(path("out.txt")));
-    EXPECT_EQ(to_stdout.out.substr(0, 1), "\n");
+    for (const char* args : {"print A", "print A -o -", "print -o - A", "print -- A"}) {
+        std::string line = args;
+        line.replace(line.find('A'), 1, kds);
+        const Result to_stdout = run(line);
+        EXPECT_EQ(to_stdout.status, 0) << args << to_stdout.err;
+        EXPECT_EQ(to_stdout.out, read_file(path("out.txt"))) << args;
+    }
+    EXPECT_EQ(read_file(path("out.txt")).substr(0, 1), "\n");
     Result short_print = run("print --short " + kds);
     EXPECT_EQ(short_print.status, 0);
-    EXPECT_LT(short_print.out.size(), to_stdout.out.size());
+    EXPECT_LT(short_print.out.size(), read_file(path("out.txt")).size());
 }
 
-TEST_F(Kdsprint, UnwritableOutputExits1) {
-    const std::string kds = write("a.kds", "kds 1\n");
-    EXPECT_EQ(run("print " + kds + " -o /dev/full").status, 1);
-    EXPECT_EQ(run("print " + kds + " -o " + path("no/such/folder/out.txt")).status, 1);
+TEST_F(Kdsprint, AFileNamedLikeAnOptionAfterTheEndOfOptions) {
+    write("-a.kds", "kds 1\n");
+    const Result r = run("print -o out.txt -- -a.kds");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run("print -a.kds").status, 2);
 }
 
 TEST_F(Kdsprint, CheckSummarisesAValidFile) {
     const std::string kds = write("a.kds", "kds 1\ncountry 7\nrecord 10 0 - : u8:1\ndevice 3 1\n");
     Result r = run("check " + kds);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("1 records"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("country 7"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out,
+              kds + ": ok: 1 records, 0 keyed records, 1 devices, 0 ports, 0 physical ports, country 7\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Kdsprint, CheckWarnsOfUtf8TextAndALanguageTheTextsDoNotHave) {
+    write("a.kds",
+          "kds 1\nrecord 10 0 - : u8:30\nrecord 73 - - : str:\"Réception\"\nrecord 55 0 - : "
+          "str:\"Caf\\xE9\"\n");
+    const Result r = run("check a.kds");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("a.kds: ok: 3 records", 0), 0u) << r.out;
+    EXPECT_EQ(
+        r.err,
+        "kdsprint: a.kds:2: warning: language 30 in table 10 is above 26; the printout is in language 0 "
+        "(brd)\n"
+        "kdsprint: a.kds:3: warning: 'str:\"Réception\"' holds UTF-8 text, stored as its bytes; add 'charset "
+        "utf-8' after 'kds 1' to store it in the code page of the KDS's language\n");
 }
 
 TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
@@ -120,6 +204,110 @@ TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
         const std::string line417 = "\n417\t" + std::string(texte_gbr[417]) + "\n";
         EXPECT_NE(r.out.find(line417), std::string::npos);
     }
+    EXPECT_EQ(run("texts 3").out, r.out);
+    EXPECT_EQ(run("texts GBR").out, r.out);
+}
+
+TEST_F(Kdsprint, TextsInUtf8) {
+    struct Case {
+        const char* code;
+        const char* code_page;
+    };
+    for (const Case c :
+         {Case{"rus", "CP1251"}, Case{"gre", "CP1253"}, Case{"chn", "GBK"}, Case{"tsc", "CP1250"}}) {
+        const Result plain = run(std::string("texts ") + c.code);
+        const Result utf8 = run(std::string("texts --utf8 ") + c.code);
+        ASSERT_EQ(utf8.status, 0) << utf8.err;
+        EXPECT_EQ(utf8.out, from_code_page(plain.out, c.code_page)) << c.code;
+        EXPECT_NE(utf8.out, plain.out) << c.code;
+    }
+}
+
+TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
+    const std::string sample = sample_as_written();
+    const std::string stored = "record 10 0 - : u8:1\n";
+    ASSERT_NE(sample.find(stored), std::string::npos);
+    auto with_language = [&](int language) {
+        std::string kds = sample;
+        return kds.replace(kds.find(stored), stored.size(),
+                           "record 10 0 - : u8:" + std::to_string(language) + "\n");
+    };
+    write("usa/s.kds", sample);
+    struct Case {
+        const char* option;
+        int language;
+    };
+    for (const Case c : {Case{"fra", 2}, Case{"FRA", 2}, Case{"17", 17}, Case{"chn", 21}, Case{"brd", 0}}) {
+        write("own/s.kds", with_language(c.language));
+        const Result own = run("print own/s.kds");
+        const Result chosen = run(std::string("print --language ") + c.option + " usa/s.kds");
+        ASSERT_EQ(chosen.status, 0) << chosen.err;
+        EXPECT_TRUE(chosen.out == own.out) << c.option;
+        EXPECT_TRUE(run(std::string("print --short --language=") + c.option + " usa/s.kds").out ==
+                    run("print --short own/s.kds").out)
+            << c.option;
+    }
+    EXPECT_FALSE(run("print --language fra usa/s.kds").out == run("print usa/s.kds").out);
+    // --utf8 converts from the code page of the language chosen, not of the one stored
+    const Result utf8 = run("print --utf8 --language rus usa/s.kds");
+    EXPECT_TRUE(utf8.out == from_code_page(run("print --language rus usa/s.kds").out, "CP1251"));
+}
+
+TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
+    const std::string sample = sample_as_written();
+    const std::string stored = "record 10 0 - : u8:1\n", name = "record 73 - - : str:\"Acme Trading\"";
+    auto variant = [&](int language, const std::string& system_name) {
+        std::string kds = sample;
+        kds.replace(kds.find(stored), stored.size(), "record 10 0 - : u8:" + std::to_string(language) + "\n");
+        return kds.replace(kds.find(name), name.size(), "record 73 - - : str:\"" + system_name + "\"");
+    };
+    // old and new under the same names in two folders, dated alike: the titles match
+    write("a/old.kds", variant(0, "Acme Trading"));
+    write("a/new.kds", variant(18, "Acme Holding"));
+    write("b/old.kds", variant(2, "Acme Trading"));
+    write("b/new.kds", variant(2, "Acme Holding"));
+    const auto date = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const char* file : {"a/old.kds", "a/new.kds", "b/old.kds", "b/new.kds"})
+        std::filesystem::last_write_time(path(file), date);
+    RunSetup in_a, in_b;
+    in_a.cwd = path("a");
+    in_b.cwd = path("b");
+    const Result chosen = run("diff --language fra old.kds new.kds", in_a);
+    const Result own = run("diff old.kds new.kds", in_b);
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, own.out);
+    EXPECT_NE(chosen.out.find("Acme Holding"), std::string::npos) << chosen.out;
+}
+
+TEST_F(Kdsprint, Utf8KdsPrintsItsNamesInEveryCodePage) {
+    struct Case {
+        int language;
+        const char* name;
+    };
+    const Case cases[] = {
+        {2, "Réception Côté"}, {0, "Müller & Söhne"}, {9, "Příjem hovorů"},
+        {17, "Приём звонков"}, {18, "Υποδοχή"},       {21, "接待处"},
+    };
+    for (const Case& c : cases) {
+        write("u.kds", "kds 1\ncharset utf-8\nrecord 73 - - : str:\"" + std::string(c.name) +
+                           "\"\nrecord 10 0 - : u8:" + std::to_string(c.language) + "\n");
+        const Result r = run("print --utf8 u.kds");
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        EXPECT_NE(r.out.find(c.name), std::string::npos) << c.name;
+        EXPECT_EQ(run("check u.kds").err, "") << c.name;
+    }
+}
+
+TEST_F(Kdsprint, CharacterOutsideTheCodePageIsALineNumberedError) {
+    write("out.txt", "keep me");
+    write("u.kds", "kds 1\ncharset utf-8\nrecord 10 0 - : u8:17\n\nrecord 73 - - : str:\"Café\"\n");
+    const Result r = run("print u.kds -o out.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(
+        r.err,
+        "kdsprint: u.kds:5: 'é' (U+00E9) is not in CP1251 in 'str:\"Café\"'; text is stored in CP1251, the "
+        "code page of the KDS's language 17 (rus)\n");
+    EXPECT_EQ(read_file(path("out.txt")), "keep me");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "print/delta.h"
 #include "print/delta_internal.h"
+#include "print/item_tables.h"
 #include "print/output.h"
 #include "print/print_state.h"
 #include "print/run.h"
@@ -377,6 +378,251 @@ TEST_F(DeltaTest, HeadingMemoryKeepsTheFirstTenLines) {
     lines.push_back({2, 0, "X\n", true});
     lines.push_back({2, 1, "Y\n", true});
     EXPECT_EQ(heading_output(script, lines), expected + "X\nY\n");
+}
+
+// The changes view: both sides of every differing entry.
+
+std::string changes_output(const TestKds& first, const TestKds& second, int mode = 1,
+                           KdsChangeCounts* counts = nullptr) {
+    const std::string out = temp_path("changes.txt");
+    EXPECT_EQ(print_changes_kds(mode, first.get(), second.get(), "a", "b", out.c_str(), counts), 1);
+    return read_file(out);
+}
+
+const std::string kHeadAB = head(std::string("a ") + kUnknown + " / b " + kUnknown);
+
+// text with mark put before each of its lines.
+std::string marked(const std::string& mark, const std::string& text) {
+    std::string out;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        out += mark + text.substr(start, end - start);
+        start = end;
+    }
+    return out;
+}
+
+// Stations 4 and 9 with call numbers, names and pickup groups (items 30 and 36), and the system
+// name (item 12); the second KDS has no station 4, renames station 9 and the system.
+const char kStationsBefore[] =
+    "kds 1\nrecord 73 - - : str:\"Acme\"\n"
+    "record 56 4 - : cells:\"204\"\nrecord 55 4 - : str:\"Alpha\"\nrecord 124 4 - : u16:1\n"
+    "record 56 9 - : cells:\"209\"\nrecord 55 9 - : str:\"Beta\"\nrecord 124 9 - : u16:2\n";
+const char kStationsAfter[] =
+    "kds 1\nrecord 73 - - : str:\"Acme Ltd\"\n"
+    "record 56 9 - : cells:\"209\"\nrecord 55 9 - : str:\"Gamma\"\nrecord 124 9 - : u16:2\n";
+
+TEST_F(DeltaTest, ChangesShowRemovedRenamedAndChangedEntriesBothWays) {
+    TestKds before(kStationsBefore), after(kStationsAfter);
+    const std::vector<ItemLine> old_lines = item_lines(before, 1), new_lines = item_lines(after, 1);
+    auto pair = [&](uint16_t item, uint16_t index) {
+        return "- " + line_at(old_lines, item, index) + "+ " + line_at(new_lines, item, index);
+    };
+    auto headings = [&](uint16_t first, uint16_t last) {
+        std::string text = "\r\n";
+        for (uint16_t item = first; item <= last; ++item) text += marked("  ", lines_of(new_lines, item));
+        return text;
+    };
+    EXPECT_NE(line_at(old_lines, 30, 4).find("204"), std::string::npos);  // the removed station's row
+    EXPECT_NE(line_at(old_lines, 36, 4).find("204"), std::string::npos);
+    EXPECT_NE(line_at(new_lines, 12, 0).find("Acme Ltd"), std::string::npos);
+    KdsChangeCounts counts = {};
+    EXPECT_EQ(changes_output(before, after, 1, &counts),
+              kHeadAB + pair(12, 0) +                                    // system name
+                  headings(28, 29) + pair(30, 4) + pair(30, 9) +         // rows of the list
+                  headings(34, 35) + "- " + line_at(old_lines, 36, 4) +  // only the old list
+                  headings(43, 44) + pair(45, 4));
+    EXPECT_EQ(counts.changed, 4u);
+    EXPECT_EQ(counts.added, 0u);
+    EXPECT_EQ(counts.removed, 1u);
+}
+
+// Station 375, the last of the lists, in a pickup group: its list (item 36) ends at index 375 in
+// the first KDS and at 376 in the second.
+const char kLastStation[] =
+    "kds 1\nrecord 56 375 - : cells:\"375\"\nrecord 124 375 - : u16:1\nrecord 124 3 - : u16:1\n";
+const char kNoLastStation[] = "kds 1\nrecord 124 3 - : u16:1\n";
+
+TEST_F(DeltaTest, ChangesKeepBothRunsOnOneItemWhenAListEndsAtAnotherIndex) {
+    TestKds before(kLastStation), after(kNoLastStation);
+    const std::vector<ItemLine> old_lines = item_lines(before, 1), new_lines = item_lines(after, 1);
+    auto headings = [&](uint16_t first, uint16_t last) {
+        std::string text = "\r\n";
+        for (uint16_t item = first; item <= last; ++item) text += marked("  ", lines_of(new_lines, item));
+        return text;
+    };
+    auto pair = [&](uint16_t item, uint16_t old_index, uint16_t new_index) {
+        return marked("- ", line_at(old_lines, item, old_index)) +
+               marked("+ ", line_at(new_lines, item, new_index));
+    };
+    EXPECT_EQ(changes_output(before, after), kHeadAB + headings(28, 29) + pair(30, 375, 375) +
+                                                 headings(34, 35) + pair(36, 375, 376) + headings(43, 44) +
+                                                 pair(45, 375, 375));
+}
+
+// The marked lines of a changes printout, without their marks.
+struct MarkedLines {
+    std::vector<std::string> removed, added;
+};
+
+MarkedLines marked_lines(const std::string& printout) {
+    MarkedLines lines;
+    for (size_t start = kHeadAB.size(), end; start < printout.size(); start = end + 1) {
+        end = printout.find('\n', start);
+        const std::string line = printout.substr(start, end - start + 1);
+        if (line.starts_with("- ")) lines.removed.push_back(line.substr(2));
+        if (line.starts_with("+ ")) lines.added.push_back(line.substr(2));
+        EXPECT_TRUE(line == "\r\n" || line.starts_with("  ") || line.starts_with("- ") ||
+                    line.starts_with("+ "))
+            << line;
+    }
+    return lines;
+}
+
+bool has_line(const std::string& printout, const std::string& line) {
+    return printout.starts_with(line) || printout.find("\n" + line) != std::string::npos;
+}
+
+// Every marked line stands in its KDS's own printout; swapping the KDS swaps the marks.
+TEST_F(DeltaTest, ChangesAreSymmetric) {
+    const char* cases[] = {
+        kStationsBefore,
+        kStationsAfter,
+        "kds 1\n",
+        "kds 1\nrecord 56 12 - : cells:\"212\"\nrecord 124 12 - : u16:3\nrecord 124 300 - : u16:4\n"
+        "record 72 0 - : u16:100\nrecord 72 1 - : u16:150\n",  // and rows under a heading group of their own
+        kLastStation,
+        kNoLastStation,
+    };
+    for (const char* a : cases) {
+        for (const char* b : cases) {
+            TestKds first(a), second(b);
+            const std::string forward = changes_output(first, second), back = changes_output(second, first);
+            const MarkedLines f = marked_lines(forward), r = marked_lines(back);
+            EXPECT_EQ(f.removed, r.added) << a << "\n---\n" << b;
+            EXPECT_EQ(f.added, r.removed) << a << "\n---\n" << b;
+            const std::string old_print = all_lines_written(item_lines(first, 1));
+            const std::string new_print = all_lines_written(item_lines(second, 1));
+            for (const std::string& line : f.removed) EXPECT_TRUE(has_line(old_print, line)) << line;
+            for (const std::string& line : f.added) EXPECT_TRUE(has_line(new_print, line)) << line;
+            if (a == b) {
+                EXPECT_EQ(forward, kHeadAB);
+            }
+        }
+    }
+}
+
+TEST_F(DeltaTest, ChangesIgnoreTheLineEndStyleAndEndLinesAsTheSecondKdsSays) {
+    const std::string lf = std::string(kStationsBefore) + "record 714 - - : u16:1\n";
+    TestKds crlf_kds(kStationsBefore), lf_kds(lf);
+    EXPECT_EQ(changes_output(crlf_kds, lf_kds), "\na --.--.---- --:-- / b --.--.---- --:--\n\n");
+    EXPECT_EQ(changes_output(lf_kds, crlf_kds), kHeadAB);
+    TestKds after(std::string(kStationsAfter) + "record 714 - - : u16:1\n");
+    const std::string changes = changes_output(crlf_kds, after);
+    EXPECT_NE(changes.find("\n- 204"), std::string::npos) << changes;
+    EXPECT_EQ(changes.find('\r'), std::string::npos) << changes;
+}
+
+// What the changes view writes for one entry, with LF line ends.
+struct ChangeStep {
+    enum Kind { Note, Compare, Added, Removed } kind;
+    uint16_t position;
+    uint16_t index;
+    std::string old_line, new_line;
+};
+
+std::string changes_steps(const uint16_t (&script)[8], const std::vector<ChangeStep>& steps) {
+    const std::string out = temp_path("steps.txt");
+    EXPECT_TRUE(out_open(out.c_str()));
+    ChangesView view = {};
+    view.line_end[0] = '\n';
+    view.line_end_size = 1;
+    for (const ChangeStep& s : steps) {
+        RunState first = {}, second = {};
+        first.line = line_of(s.old_line);
+        second.line = line_of(s.new_line);
+        first.cursor = second.cursor = {script, uint16_t(std::size(script)), s.position, 376, s.index};
+        switch (s.kind) {
+            case ChangeStep::Note: changes_note(view, second); break;
+            case ChangeStep::Compare: changes_compare(view, first, second); break;
+            case ChangeStep::Added: changes_added(view, second); break;
+            case ChangeStep::Removed: changes_removed(view, first); break;
+        }
+    }
+    EXPECT_TRUE(out_close());
+    return read_file(out);
+}
+
+TEST_F(DeltaTest, ChangesMarkEveryPhysicalLine) {
+    const uint16_t script[] = {1, 2, 3, 4, 5, 8, 11, 12};  // no heading items
+    struct Case {
+        std::string old_line, new_line, written;
+    };
+    const Case cases[] = {
+        {"x\r\n", "x\n", ""},                            // only the line end style differs
+        {"x\r", "x\n", ""},                              // a CR LF cut off after its CR
+        {"x", "x\n", ""},                                // a line without a line end is ended
+        {"x\r\n\r\n", "x\n", "- x\n- \n+ x\n"},          // several line ends
+        {"a\nb", "a\r\nc\r\n", "- a\n- b\n+ a\n+ c\n"},  // no mark inside another line
+        {"a\rb\n", "ab\n", "- a\rb\n+ ab\n"},            // a CR inside a line is a byte of it
+        {"", "z\r\n", "+ z\n"},                          // an item that prints nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(changes_steps(script, {{ChangeStep::Compare, 1, 0, c.old_line, c.new_line}}), c.written)
+            << c.old_line << "|" << c.new_line;
+    }
+    EXPECT_EQ(changes_steps(script, {{ChangeStep::Added, 1, 0, "", ""}, {ChangeStep::Removed, 1, 0, "", ""}}),
+              "");
+}
+
+TEST_F(DeltaTest, ChangesShowTheWholeHeadingGroupOnce) {
+    const uint16_t script[] = {5, 6, 7, 8, 9, 10, 11, 12};  // 6, 7, 9, 10: heading items
+    std::vector<ChangeStep> steps = {
+        {ChangeStep::Note, 1, 0, "", "old group\n"},  // replaced by the next group
+        {ChangeStep::Added, 3, 0, "", "A\n"},         // not after the group
+    };
+    std::string expected = "+ A\n\n";
+    for (uint16_t i = 0; i < 12; ++i) {  // more lines than the difference printout repeats
+        const std::string heading = "H" + std::to_string(i) + "\n";
+        steps.push_back({ChangeStep::Note, 4, i, "", heading});
+        expected += "  " + heading;
+    }
+    steps.push_back({ChangeStep::Note, 5, 0, "", "I new\n"});
+    steps.push_back({ChangeStep::Compare, 5, 0, "I old\n", "I new\n"});  // a heading line that changed
+    steps.push_back({ChangeStep::Removed, 6, 2, "R\n", ""});
+    steps.push_back({ChangeStep::Added, 6, 3, "", "S\n"});
+    expected += "- I old\n+ I new\n- R\n+ S\n";
+    EXPECT_EQ(changes_steps(script, steps), expected);
+}
+
+// The changes view keeps every heading line of a group; no group of the scripts holds more.
+TEST_F(DeltaTest, HeadingGroupsOfTheScriptsFitTheChangesView) {
+    for (const std::span<const uint16_t> script : {kMainScript, kShortScript}) {
+        unsigned lines = 0;
+        for (const uint16_t item : script) {
+            const ItemInfo& info = kItemInfo[item];
+            const unsigned repeats = info.silent ? 1 : info.repeat != Repeat::Fixed ? 60 : info.count;
+            lines = info.heading ? lines + repeats : 0;
+            EXPECT_LE(lines, unsigned(kGroupLinesMax)) << "heading group ending with item " << item;
+        }
+    }
+}
+
+TEST_F(DeltaTest, ChangesFailLikeTheDifferencePrintout) {
+    TestKds first(kStationsBefore), second(kStationsAfter);
+    const std::string out = temp_path("changes.txt");
+    for (int allocations : {0, 1}) {
+        g_allocations_left = allocations;
+        KdsChangeCounts counts = {1, 1, 1};
+        EXPECT_EQ(print_delta_view_using(allocate_some, DeltaView::Changes, 1, first.get(), second.get(), "a",
+                                         "b", out.c_str(), &counts),
+                  0);
+        EXPECT_FALSE(std::filesystem::exists(out)) << allocations;
+        EXPECT_EQ(counts.changed + counts.added + counts.removed, 0u);
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(print_changes_kds(1, first.get(), second.get(), "a", "b", "/dev/full", nullptr), 0);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The charset of a KDS text file: UTF-8 text stored in the code page of the KDS's language, and the
+// warnings for text that looks like UTF-8 in a file that does not say so.
+#include <strings.h>
+
+#include <algorithm>
+#include <string>
+
+#include "codepages.h"
+#include "kds_loader.h"
+
+namespace dtb {
+
+namespace {
+
+constexpr size_t kMaxUtf8Warnings = 10;
+constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);
+
+void warn(Loader& l, std::string_view message) {
+    l.kds.warnings.push_back(located(l.name, l.line, "warning: " + std::string(message)));
+}
+
+// The language the KDS stores, found by a first pass over all of the text that keeps table 10
+// alone. A fault in that pass is one the real load meets too, on its line or earlier.
+uint8_t stored_language(const Loader& l) {
+    Kds scratch;
+    Loader probe(l.name, l.source, scratch);
+    probe.probing = true;
+    load_text(probe, l.source);
+    RecordStore::View r;
+    if (!scratch.records.find(10, uint32_t(kLanguageKey), r) || r.count == 0 || r.size == 0) return 0;
+    return r.bytes[0];
+}
+
+bool is_ascii(std::string_view run) {
+    return std::all_of(run.begin(), run.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
+}  // namespace
+
+bool set_charset(Loader& l, std::string_view name) {
+    if (l.charset_line != 0)
+        return fail(l, "second 'charset' statement (first on line " + std::to_string(l.charset_line) + ")");
+    if (l.payload_line != 0)
+        return fail(
+            l, "'charset' must come before the first record (line " + std::to_string(l.payload_line) + ")");
+    if (name.size() != 5 || strncasecmp(name.data(), "utf-8", 5) != 0)
+        return fail(l, "unknown charset " + quoted(name) + " (the charset a KDS may name is utf-8)");
+    l.charset_line = l.line;
+    if (l.probing) return true;
+    const uint8_t stored = stored_language(l);
+    // A language the texts do not have prints in language 0, and so is stored in its code page.
+    l.language = stored < kLanguageCount ? stored : 0;
+    l.code_page = std::make_unique<CodePage>(kLanguageCodePages[l.language].code_page);
+    if (l.code_page->usable()) return true;
+    return fail(l, std::string("code page ") + kLanguageCodePages[l.language].code_page +
+                       " of the KDS's language is not available to iconv");
+}
+
+bool put_literal(Loader& l, std::string_view token, std::string_view run) {
+    if (l.probing || is_ascii(run)) {
+        l.text += run;
+        return true;
+    }
+    if (l.code_page == nullptr) {
+        if (l.utf8_warnings < kMaxUtf8Warnings) {
+            if (l.utf8_check == nullptr) l.utf8_check = std::make_unique<CodePage>("UTF-8");
+            std::string why;
+            (l.utf8_check->convert(run, l.converted, why) ? l.text_utf8 : l.text_other) = true;
+        }
+        l.text += run;
+        return true;
+    }
+    std::string why;
+    if (!l.code_page->convert(run, l.converted, why))
+        return fail(l, why + " in " + quoted(token) + "; text is stored in " +
+                           kLanguageCodePages[l.language].code_page +
+                           ", the code page of the KDS's language " + std::to_string(l.language) + " (" +
+                           kLanguageCodePages[l.language].code + ")");
+    l.text += l.converted;
+    return true;
+}
+
+void check_text(Loader& l, std::string_view token) {
+    const bool utf8 = l.text_utf8 && !l.text_other;
+    l.text_utf8 = l.text_other = false;
+    if (!utf8 || l.utf8_warnings == kMaxUtf8Warnings) return;
+    ++l.utf8_warnings;
+    warn(l, quoted(token) + " holds UTF-8 text, stored as its bytes; add 'charset utf-8' after 'kds 1' to " +
+                "store it in the code page of the KDS's language");
+}
+
+void check_language(Loader& l, uint64_t key, const Record& r) {
+    if (l.probing || key != kLanguageKey || r.count == 0 || r.size == 0 || r.bytes[0] < kLanguageCount)
+        return;
+    warn(l, "language " + std::to_string(r.bytes[0]) + " in table 10 is above " +
+                std::to_string(kLanguageCount - 1) + "; the printout is in language 0 (" +
+                kLanguageCodePages[0].code + ")");
+}
+
+}  // namespace dtb

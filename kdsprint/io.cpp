@@ -1,0 +1,243 @@
+#include "io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "languages.h"
+
+namespace {
+
+// The temporary file that a terminating signal removes; empty when there is none.
+char g_temp[PATH_MAX];
+
+void remove_temp_and_end(int signal) {
+    if (g_temp[0] != '\0') unlink(g_temp);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// A temporary file, removed unless kept under its target's name.
+class TempFile {
+  public:
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { remove(); }
+
+    // Creates it in folder; false with errno.
+    bool create(const std::string& folder, const std::string& prefix) {
+        path_ = folder + "/" + prefix + "XXXXXX";
+        if (path_.size() >= sizeof g_temp) {
+            path_.clear();
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        fd_ = mkstemp(path_.data());
+        if (fd_ < 0) {
+            path_.clear();
+            return false;
+        }
+        std::memcpy(g_temp, path_.c_str(), path_.size() + 1);
+        return true;
+    }
+    const char* path() const { return path_.c_str(); }
+    int fd() const { return fd_; }
+
+    // Makes the written file target once it is on disk; false with errno.
+    bool keep_as(const std::string& target) {
+        if (fsync(fd_) != 0 || close(std::exchange(fd_, -1)) != 0 ||
+            rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        path_.clear();
+        g_temp[0] = '\0';
+        return true;
+    }
+
+    void remove() {
+        if (fd_ >= 0) close(fd_);
+        if (!path_.empty()) unlink(path_.c_str());
+        g_temp[0] = '\0';
+        path_.clear();
+        fd_ = -1;
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+bool write_fd(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+bool read_fd(int fd, std::string& text) {
+    char block[65536];
+    for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        text.append(block, size_t(n));
+    }
+    return true;
+}
+
+// Where the output goes: standard output, a device or pipe written as it is, or a regular file
+// that a complete printout replaces.
+struct Destination {
+    enum Kind { Stdout, Device, File } kind;
+    std::string path;  // File: links resolved
+    mode_t mode = 0;   // File: the permissions of the new file
+};
+
+bool resolve(const char* out, Destination& d) {
+    if (out == nullptr || std::strcmp(out, "-") == 0) return d.kind = Destination::Stdout, true;
+    struct stat info;
+    if (stat(out, &info) != 0) {
+        // A new file: as the file system would create it.
+        const mode_t mask = umask(0);
+        umask(mask);
+        d = {Destination::File, out, mode_t(0666 & ~mask)};
+        return true;
+    }
+    if (S_ISDIR(info.st_mode)) return errno = EISDIR, false;
+    if (!S_ISREG(info.st_mode)) return d = {Destination::Device, out}, true;
+    char resolved[PATH_MAX];
+    d = {Destination::File, realpath(out, resolved) != nullptr ? resolved : out,
+         mode_t(info.st_mode & 07777)};
+    return true;
+}
+
+// A temporary file beside target, with the permissions the file gets.
+bool create_beside(const Destination& d, TempFile& temp) {
+    const std::filesystem::path target(d.path);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    return temp.create(folder, "." + target.filename().string() + ".") && fchmod(temp.fd(), d.mode) == 0;
+}
+
+std::string temp_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+int deliver(const Destination& d, const std::string& target, std::string_view text) {
+    if (d.kind == Destination::Stdout) return write_stdout(text);
+    if (d.kind == Destination::Device) {
+        const int fd = open(d.path.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && write_fd(fd, text);
+        const int cause = errno;
+        if (fd >= 0 && close(fd) != 0 && ok) return report_failure("write", target, kWriteFailed);
+        errno = cause;
+        return ok ? kOk : report_failure("write", target, kWriteFailed);
+    }
+    TempFile temp;
+    if (!create_beside(d, temp) || !write_fd(temp.fd(), text) || !temp.keep_as(d.path))
+        return report_failure("write", target, kWriteFailed);
+    return kOk;
+}
+
+}  // namespace
+
+void output_setup() {
+    std::signal(SIGPIPE, SIG_DFL);  // a reader that closes the pipe ends the command as it ends others
+    std::signal(SIGXFSZ, SIG_IGN);  // a file size limit fails the write instead of ending the command
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old;
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            std::signal(signal, remove_temp_and_end);
+    }
+}
+
+std::string shown_name(std::string_view name) {
+    std::string shown = "'";
+    for (char c : name) {
+        if (uint8_t(c) >= 0x20 && c != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(uint8_t(c)));
+        shown += escape;
+    }
+    return shown + "'";
+}
+
+int report_failure(const char* what, const std::string& shown, int status) {
+    const int cause = errno;
+    std::fprintf(stderr, "kdsprint: cannot %s %s", what, shown.c_str());
+    if (cause != 0) std::fprintf(stderr, ": %s", std::strerror(cause));
+    std::fputc('\n', stderr);
+    return status;
+}
+
+bool read_input(const char* path, std::string& text) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return report_failure("open", shown_name(path), false);
+    const bool ok = read_fd(fd, text);
+    if (!ok) report_failure("read", shown_name(path), false);
+    close(fd);
+    return ok;
+}
+
+int refuse_input_as_output(const char* out, const std::vector<const char*>& inputs) {
+    struct stat target, input;
+    if (out == nullptr || std::strcmp(out, "-") == 0 || stat(out, &target) != 0) return kOk;
+    for (const char* in : inputs) {
+        if (stat(in, &input) != 0 || input.st_dev != target.st_dev || input.st_ino != target.st_ino) continue;
+        std::fprintf(stderr, "kdsprint: the output %s is the input KDS %s; name another output file\n",
+                     shown_name(out).c_str(), shown_name(in).c_str());
+        return kUsage;
+    }
+    return kOk;
+}
+
+int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print) {
+    Destination d{};
+    if (!resolve(out, d)) return report_failure("write", shown_name(out), kWriteFailed);
+    const std::string target = d.kind == Destination::Stdout ? "standard output" : shown_name(out);
+    TempFile temp;
+    if (d.kind == Destination::File && code_page == nullptr) {
+        // The library writes the file beside its target; a complete one takes the target's place.
+        errno = 0;
+        if (!create_beside(d, temp) || print(temp.path()) != 1 || !temp.keep_as(d.path))
+            return report_failure("write", target, kWriteFailed);
+        return kOk;
+    }
+    std::string text;
+    if (!temp.create(temp_folder(), "kdsprint-"))
+        return report_failure("create a file in", shown_name(temp_folder()), kWriteFailed);
+    errno = 0;
+    if (print(temp.path()) != 1 || lseek(temp.fd(), 0, SEEK_SET) != 0 || !read_fd(temp.fd(), text))
+        return report_failure("write", target, kWriteFailed);
+    temp.remove();
+    return deliver(d, target, code_page != nullptr ? to_utf8(text, code_page) : text);
+}
+
+int write_stdout(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return kOk;
+    return report_failure("write", "standard output", kWriteFailed);
+}
+
+int close_stdout(int status) {
+    const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    const int cause = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (status != kOk || (flushed && closed)) return status;
+    if (!flushed) errno = cause;
+    return report_failure("write", "standard output", kWriteFailed);
+}

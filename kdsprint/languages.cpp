@@ -1,0 +1,86 @@
+#include "languages.h"
+
+#include <iconv.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <charconv>
+#include <iterator>
+
+#include "external/langtab.h"
+#include "langtab/codepages.h"
+
+namespace {
+
+// ORDER LANG: index = the language's number in table 10.
+// clang-format off
+constexpr const char* kLanguageNames[] = {
+    "German (Germany)",   "English (US)",       "French",     "English (UK)", "Spanish",
+    "Italian",            "Dutch",              "Portuguese", "Finnish",      "Czech",
+    "Danish",             "Swedish",            "Norwegian",  "Turkish",      "German (Austria)",
+    "Polish",             "Hungarian",          "Russian",    "Greek",        "Slovak",
+    "Croatian",           "Chinese",            "Lithuanian", "Latvian",      "Estonian",
+    "Slovenian",          "Catalan",
+};
+// clang-format on
+static_assert(std::size(kLanguageNames) == kLanguageCount, "language names: one per language");
+
+#define KDS_LANGUAGE_TEXTS(code) texte_##code,
+const char* const* const kTexts[] = {KDS_LANGUAGES(KDS_LANGUAGE_TEXTS)};
+#undef KDS_LANGUAGE_TEXTS
+
+}  // namespace
+
+int find_language(std::string_view code_or_number) {
+    unsigned number = 0;
+    const char* end = code_or_number.data() + code_or_number.size();
+    const auto [stop, status] = std::from_chars(code_or_number.data(), end, number);
+    if (!code_or_number.empty() && stop == end && status == std::errc())
+        return number < kLanguageCount ? int(number) : -1;
+    for (unsigned i = 0; i < kLanguageCount; ++i)
+        if (code_or_number.size() == 3 &&
+            strncasecmp(code_or_number.data(), kLanguageCodePages[i].code, 3) == 0)
+            return int(i);
+    return -1;
+}
+
+const char* language_code(int index) { return kLanguageCodePages[index].code; }
+const char* language_code_page(int index) { return kLanguageCodePages[index].code_page; }
+const char* const* language_texts(int index) { return kTexts[index]; }
+
+std::string language_codes() {
+    std::string codes;
+    for (const LanguageCodePage& l : kLanguageCodePages)
+        codes += (codes.empty() ? "" : " ") + std::string(l.code);
+    return codes;
+}
+
+void print_language_table(FILE* to) {
+    std::fprintf(to, "  number  code  language           code page\n");
+    for (unsigned i = 0; i < kLanguageCount; ++i)
+        std::fprintf(to, "  %6u  %-4s  %-17s  %s\n", i, kLanguageCodePages[i].code, kLanguageNames[i],
+                     kLanguageCodePages[i].code_page);
+}
+
+std::string to_utf8(std::string_view text, const char* code_page) {
+    iconv_t cd = iconv_open("UTF-8", code_page);
+    if (cd == iconv_t(-1)) return std::string(text);
+    std::string out;
+    char buffer[4096];
+    char* in = const_cast<char*>(text.data());
+    size_t in_left = text.size();
+    while (in_left > 0) {
+        char* to = buffer;
+        size_t to_left = sizeof buffer;
+        const size_t r = iconv(cd, &in, &in_left, &to, &to_left);
+        out.append(buffer, size_t(to - buffer));
+        if (r == size_t(-1) && errno != E2BIG) {
+            out += "\xEF\xBF\xBD";
+            ++in;
+            --in_left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}

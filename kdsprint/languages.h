@@ -1,0 +1,20 @@
+// The 27 languages as the command names them: code, number (the language in table 10), name and
+// code page; and the conversion of their code pages to UTF-8.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Index of the language named by its code (in any case) or its number; -1 when there is none.
+int find_language(std::string_view code_or_number);
+const char* language_code(int index);
+const char* language_code_page(int index);
+// The general text table of a language.
+const char* const* language_texts(int index);
+// Every code, blank-separated, in the order of their numbers.
+std::string language_codes();
+// The language table: number, code, language, code page, a row each.
+void print_language_table(FILE* to);
+
+// text from code_page to UTF-8; a byte the code page does not define becomes U+FFFD.
+std::string to_utf8(std::string_view text, const char* code_page);

@@ -1,0 +1,106 @@
+// Output that is never lost: a printout replaces its file only when it is complete and never an
+// input KDS; standard output that cannot be written fails every command; a closed pipe ends it quietly.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+
+namespace {
+
+using Output = Cli;
+using Files = std::vector<std::string>;
+
+TEST_F(Output, AFailedPrintoutLeavesTheEarlierFileAndNoTemporaryFile) {
+    write("s.kds", sample_text());
+    const std::string earlier = "the earlier printout\n";
+    RunSetup limited;
+    limited.file_size_limit = 8192;  // far below the printout of the sample
+    for (const char* args : {"print s.kds -o out.txt", "print --utf8 s.kds -o out.txt",
+                             "print --short s.kds -o out.txt", "print s.kds -o new.txt"}) {
+        write("out.txt", earlier);
+        const Result r = run(args, limited);
+        EXPECT_EQ(r.status, 1) << args;
+        const std::string target = std::string(args).substr(std::string(args).size() - 7);
+        EXPECT_EQ(r.err, "kdsprint: cannot write '" + target + "': File too large\n") << args;
+        EXPECT_EQ(read_file(path("out.txt")), earlier) << args;
+        EXPECT_EQ(files(), (Files{"out.txt", "s.kds"})) << args;
+    }
+}
+
+TEST_F(Output, ACompletePrintoutReplacesTheFileKeepingItsPermissionsAndLinks) {
+    write("s.kds", sample_text());
+    const std::string printout = run("print s.kds").out;
+    ASSERT_GT(printout.size(), 1000u);
+    write("out.txt", "old");
+    chmod(path("out.txt").c_str(), 0640);
+    write("real.txt", "old");
+    std::filesystem::create_symlink("real.txt", path("link.txt"));
+    for (const char* args : {"print s.kds -o out.txt", "print s.kds -o link.txt"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << args << r.err;
+    }
+    EXPECT_EQ(read_file(path("out.txt")), printout);
+    EXPECT_EQ(std::filesystem::status(path("out.txt")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.txt")));
+    EXPECT_EQ(read_file(path("real.txt")), printout);
+    EXPECT_EQ(files(), (Files{"link.txt", "out.txt", "real.txt", "s.kds"}));
+}
+
+TEST_F(Output, RefusesAnOutputThatIsAnInputKds) {
+    const std::string kds = sample_text();
+    write("s.kds", kds);
+    write("t.kds", kds);
+    std::filesystem::create_symlink("s.kds", path("link.kds"));
+    std::filesystem::create_hard_link(path("t.kds"), path("hard.kds"));
+    for (const char* args :
+         {"print s.kds -o s.kds", "print s.kds -o ./s.kds", "print --utf8 s.kds -o s.kds",
+          "print s.kds -o link.kds", "print link.kds -o s.kds", "diff s.kds t.kds -o t.kds",
+          "diff s.kds t.kds -o s.kds", "diff s.kds t.kds -o hard.kds"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find(" is the input KDS '"), std::string::npos) << args << r.err;
+        EXPECT_EQ(read_file(path("s.kds")), kds) << args;
+        EXPECT_EQ(read_file(path("t.kds")), kds) << args;
+    }
+    EXPECT_EQ(files(), (Files{"hard.kds", "link.kds", "s.kds", "t.kds"}));
+}
+
+TEST_F(Output, StandardOutputThatCannotBeWrittenFailsEveryCommand) {
+    write("s.kds", sample_text());
+    RunSetup full;
+    full.out = "/dev/full";
+    for (const char* args :
+         {"--help", "--version", "print --help", "check s.kds", "texts fra", "texts --utf8 fra",
+          "print s.kds", "print --utf8 s.kds", "diff s.kds s.kds", "print s.kds -o -"}) {
+        const Result r = run(args, full);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.err, "kdsprint: cannot write standard output: No space left on device\n") << args;
+    }
+    const Result device = run("print s.kds -o /dev/full");
+    EXPECT_EQ(device.status, 1);
+    EXPECT_EQ(device.err, "kdsprint: cannot write '/dev/full': No space left on device\n");
+    EXPECT_EQ(run("print s.kds -o /dev/null").status, 0);
+}
+
+TEST_F(Output, AClosedPipeEndsTheCommandQuietlyBySigpipe) {
+    write("s.kds", sample_text());
+    for (const bool ignored : {false, true}) {
+        RunSetup pipe;
+        pipe.closed_pipe = true;
+        pipe.ignore_sigpipe = ignored;
+        for (const char* args : {"print s.kds", "print --utf8 s.kds", "diff s.kds s.kds", "texts fra",
+                                 "check s.kds", "--help"}) {
+            const Result r = run(args, pipe);
+            EXPECT_EQ(r.signal, SIGPIPE) << args << " ignored: " << ignored;
+            EXPECT_EQ(r.err, "") << args;
+        }
+    }
+    EXPECT_EQ(files(), (Files{"s.kds"}));
+}
+
+}  // namespace
