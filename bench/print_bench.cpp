@@ -10,6 +10,7 @@
 #include "external/dtb.h"
 #include "fields/field.h"
 #include "kdsprint.h"
+#include "print/item_tables.h"
 #include "print/line.h"
 #include "print/print_state.h"
 #include "text/header_table.h"

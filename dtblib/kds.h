@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,6 +26,7 @@ class RecordStore {
         uint8_t count;  // read count; 0 reads as absent
     };
 
+    void reserve(size_t records) { entries_.reserve(records); }  // the loader's estimate: one a line
     void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
@@ -85,7 +85,6 @@ class RecordStore {
         return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
     }
 
-    std::deque<Entry> loading_;  // grows without copying; moved into entries_ by finish()
     std::vector<Entry> entries_;
     // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
     std::vector<uint32_t> table_start_;

@@ -223,10 +223,22 @@ bool load_line(Loader& l, std::string_view line) {
     return l.tokens.empty() || load_statement(l);
 }
 
+// Lines of the text, at least one: the records it can hold.
+size_t line_count(std::string_view text) {
+    size_t lines = 1;
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(text.data() + text.size() - at)))) !=
+         nullptr;
+         ++at)
+        ++lines;
+    return lines;
+}
+
 }  // namespace
 
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
+    if (!l.probing) l.kds.records.reserve(line_count(text));
     for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
         if (!load_line(l, text.substr(0, end))) return false;
     if (!text.empty() && !load_line(l, text)) return false;  // the last line, without a line end

@@ -28,7 +28,7 @@ uint32_t RecordStore::store_bytes(const uint8_t* bytes, uint8_t size, uint8_t co
 }
 
 void RecordStore::add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    loading_.push_back({table, index, store_bytes(bytes, size, count)});
+    entries_.push_back({table, index, store_bytes(bytes, size, count)});
 }
 
 void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
@@ -42,21 +42,19 @@ void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, 
     index_tables();
 }
 
-// Buckets the entries by table on the way out of the loading blocks, which it frees as they empty;
-// each table's entries are then sorted unless they came in order.
+// Buckets the entries by table, then sorts each table's entries unless they came in order: files
+// list a table's records together far more often than all tables in order.
 void RecordStore::sort_by_table() {
     const auto bucket = [](uint32_t table) { return std::min(table, kDenseTables); };
-    table_start_.assign(kDenseTables + 2, 0);
-    for (const Entry& e : loading_) ++table_start_[bucket(e.table) + 1];
-    for (uint32_t t = 0; t <= kDenseTables; ++t) table_start_[t + 1] += table_start_[t];
-    std::vector<uint32_t> next(table_start_.begin(), table_start_.end() - 1);
-    entries_.resize(loading_.size());
-    for (; !loading_.empty(); loading_.pop_front())
-        entries_[next[bucket(loading_.front().table)]++] = loading_.front();
-    loading_.shrink_to_fit();
-    for (uint32_t t = 0; t <= kDenseTables; ++t) {
-        const auto first = entries_.begin() + table_start_[t], last = entries_.begin() + table_start_[t + 1];
-        if (!std::is_sorted(first, last, kBefore)) std::sort(first, last, kBefore);
+    std::vector<uint32_t> next(kDenseTables + 2, 0);
+    for (const Entry& e : entries_) ++next[bucket(e.table) + 1];
+    for (uint32_t t = 0; t <= kDenseTables; ++t) next[t + 1] += next[t];
+    std::vector<Entry> sorted(entries_.size());
+    for (const Entry& e : entries_) sorted[next[bucket(e.table)]++] = e;
+    entries_.swap(sorted);
+    for (uint32_t t = 0, first = 0; t <= kDenseTables; first = next[t++]) {
+        const auto from = entries_.begin() + first, to = entries_.begin() + next[t];
+        if (!std::is_sorted(from, to, kBefore)) std::sort(from, to, kBefore);
     }
 }
 
@@ -80,7 +78,8 @@ void RecordStore::make_slots(uint32_t table) {
 }
 
 bool RecordStore::finish() {
-    sort_by_table();
+    if (!std::is_sorted(entries_.begin(), entries_.end(), kBefore)) sort_by_table();
+    entries_.shrink_to_fit();
     if (std::adjacent_find(entries_.begin(), entries_.end(), kSame) != entries_.end()) return false;
     index_tables();
     return true;
