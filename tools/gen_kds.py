@@ -17,7 +17,7 @@ Usage:
              --seed then chooses the change.
 --bulk-records N
              appends N small records of tables the printout does not read (for loader benchmarks:
-             2200000 make a file of about 50 MB).
+             2200000 make a file of about 55 MB).
 
 Values go at and beyond the documented ranges on purpose: no-value marks 0xFFFF, numbers above
 99 for two-digit forms, strings without an end cell, read counts smaller and larger than the
@@ -46,10 +46,11 @@ SPLIT_KIND = {1: "pair", 2: "pair", 144: "pair", 3: "second", 146: "second"}  # 
 NAMED_MODULES = [1, 2, 3, 4, 5, 6, 8, 9, 12, 13, 14, 15, 16, 23, 24, 127, 134, 136, 138, 140,
                  144, 146, 152, 161, 162, 169, 173, 177, 187, 226, 230, 235]
 MODULE_PORTS = {1: 4, 2: 2, 144: 8, 3: 1, 146: 1}
+TRUNK_LINE_MODULES = [9, 14, 15, 161, 169, 177]  # listed by the trunk line rows, with port layouts
 UNKNOWN_MODULES = [0, 7, 100, 250, 0xFFFE]
 
 # Choice values per table (first 16-bit field); a value or two outside each list is added.
-YES_NO = [0, 1, 2]
+YES_NO = [0, 1]  # other values come from odd()
 CHOICES = {}
 for _tables, _values in [
     ((25, 27, 28, 29, 50, 98, 99, 127, 202, 208, 226, 227, 261, 406, 569, 572, 575), YES_NO),
@@ -58,7 +59,7 @@ for _tables, _values in [
     ((105, 162, 221, 258, 266, 279, 313, 384, 388, 390, 403, 415), [0, 1]),
     ((21,), [2, 4, 0]), ((80,), [0, 16, 32, 48, 1]), ((91,), [0, 1, 2]), ((128,), [0, 1, 2, 3]),
     ((131,), [0, 1, 2]), ((196,), [0, 1, 2]), ((214,), [0, 1, 2, 3]), ((217,), [0, 1, 2]),
-    ((222,), [0, 1, 2, 3]), ((223, 224, 225, 228, 236, 245, 249, 341, 260), [0, 1, 2]),
+    ((222,), [0, 1, 2, 3]), ((223, 224, 225, 228, 236, 245, 249, 341), [0, 1, 2]),
     ((240,), list(range(16))), ((271, 272, 273, 307), [0, 1, 2, 3]), ((312,), [4, 8, 12, 16, 0]),
     ((374,), [1, 2, 3, 0]), ((375,), [1, 2, 0]), ((385,), [115, 116, 0]), ((412, 458), [1, 2, 0]),
     ((416,), [0, 1, 2, 3, 4]), ((452, 662, 663, 664), [1, 2, NO_VALUE, 0]),
@@ -136,6 +137,9 @@ place((132,), range(4))
 place((378,), range(8))
 place((8, 74), range(4))
 
+# Tables read only where another table points to them: wherever they can be read.
+ALWAYS = {260}
+
 DENSITY = {"sparse": 0.06, "normal": 0.5, "full": 1.0}
 
 
@@ -200,11 +204,13 @@ def statement(key, value):
 class Generator:
     def __init__(self, seed, size, language, line_end):
         self.rng = random.Random(seed)
+        self.seed = seed
         self.size = size
         self.density = DENSITY[size]
         self.language = language
         self.line_end = line_end
         self.kds = Installation()
+        self.turns = {}
 
     # --- values ---------------------------------------------------------------------------
 
@@ -228,7 +234,12 @@ class Generator:
     def choice_value(self, table):
         if self.odd():
             return self.rng.choice([NO_VALUE, self.rng.randrange(0, 300)])
-        return self.rng.choice(CHOICES[table])
+        # The values of a list in turn, from a start that moves on with the seed: a list read at
+        # many places shows every value, and installations of consecutive seeds show each one.
+        values = CHOICES[table]
+        turn = self.turns.get(table, self.seed + table)
+        self.turns[table] = turn + 1
+        return values[turn % len(values)]
 
     def station_ref(self):
         r = self.rng.random()
@@ -335,18 +346,21 @@ class Generator:
         """Whether an entry of a list of index_count entries is there at this size."""
         if self.size == "full":
             return True
-        if index_count == 1:
-            return self.chance(0.85 if self.size == "normal" else 0.4)
+        if index_count == 1:  # settings: every installation has nearly all of them
+            return self.chance(0.9)
+        if index_count <= 16:
+            return self.chance(max(self.density, 0.3))
         return self.chance(self.density)
 
     def fill_tables(self):
         for table in sorted(PLACES):
-            if self.size == "sparse" and self.chance(0.5):
+            places = sum(len(first) * len(second) for first, second in PLACES[table])
+            if self.size == "sparse" and places > 16 and self.chance(0.5):
                 continue
             for first, second in PLACES[table]:
                 for i1 in first:
                     for i2 in second:
-                        if not self.present(len(first) * len(second)):
+                        if table not in ALWAYS and not self.present(len(first) * len(second)):
                             continue
                         payload = self.value_payload(table, i1, i2)
                         count = None if self.size == "full" and not self.chance(0.2) else self.count_of(payload)
@@ -399,13 +413,18 @@ class Generator:
 
     def modules(self):
         trunk = 376
+        full_slots = list(PORT_SPLITS)  # slots 2..13 of a full installation: each type once
+        self.rng.shuffle(full_slots)
         for slot in range(0, 14):
             if slot >= 2 and self.size == "full":
-                kind = self.rng.choice(list(PORT_SPLITS) + list(MODULE_PORTS))
+                kind = full_slots[slot - 2]
+            elif slot < 2 and (self.size == "full" or self.chance(0.6)):
+                kind = self.rng.choice(TRUNK_LINE_MODULES)
             elif self.chance(0.15):
                 kind = self.rng.choice(UNKNOWN_MODULES + [NO_VALUE])
             elif self.present(14) or slot < 2:
-                kind = self.rng.choice(list(PORT_SPLITS) * 2 + NAMED_MODULES + [4, 23, 24, 152, 187])
+                kind = self.rng.choice(list(PORT_SPLITS) * 2 + list(MODULE_PORTS) * 3 + NAMED_MODULES
+                                      + [4, 23, 24, 152, 187])
             else:
                 continue
             self.kds.record(424, slot, None, u16(kind))
@@ -426,12 +445,12 @@ class Generator:
                 invalid = " invalid" if self.chance(0.07) else ""
                 self.kds.set(("port", slot, first, second),
                              "port %d %d %d %d%s" % (slot, first, second, logical, invalid))
+            # every port of a module has its physical port; now and then one more is listed
             for p in range(MODULE_PORTS.get(kind, 0) + (1 if self.chance(0.3) else 0)):
-                if self.present(8):
-                    self.kds.set(("phyport", slot, p),
-                                 "phyport %d %d %d" % (slot, p, self.rng.randrange(0, 600)))
-                    for table in (476, 477):
-                        self.kds.record(table, slot, p, self.padded(u16(self.choice_value(table))))
+                self.kds.set(("phyport", slot, p), "phyport %d %d %d" % (slot, p, self.rng.randrange(0, 600)))
+                # the port setting of the module's own kind: 477 for S2M modules, else 476
+                table = 477 if kind in (3, 146) else 476
+                self.kds.record(table, slot, p, self.padded(u16(self.choice_value(table))))
         for port in range(0, 600):  # port locations: slot, position, sub-position
             if self.present(600):
                 if self.odd():
@@ -554,6 +573,11 @@ def two_bytes_payload(g, i1, i2):
     return u16(NO_VALUE) if g.odd() else [g.rng.randrange(256), g.rng.randrange(256), g.rng.randrange(256), 0]
 
 
+def choice_260_payload(g, i1, i2):
+    # read where table 24 holds 1 at the same entry: drawn, not in turn with table 24's values
+    return u16(g.rng.choice([0, 1, 2]))
+
+
 def group_payload(g, i1, i2):
     return u16(g.rng.randrange(0, 14))
 
@@ -590,7 +614,7 @@ OWN_PAYLOADS = {
     515: hex515_payload, 516: digit_kind_char_payload, 517: digit_kind_char_payload,
     656: port_line_payload, 669: numbers_line_payload, 658: digits_line_payload,
     352: two_bytes_payload, 395: hundreds_payload, 396: hundreds_payload, 411: port_location_payload,
-    124: station_entry_payload, 373: number_list_payload,
+    124: station_entry_payload, 373: number_list_payload, 260: choice_260_payload,
 }
 for _t in (4, 78, 124):  # looked up here before the number tables
     NUMBER_TABLES = tuple(t for t in NUMBER_TABLES if t != _t)
@@ -623,7 +647,7 @@ def parse_kds(text):
             continue
         tokens = line.split()
         kind = tokens[0]
-        keys = {"record": 4, "keyed": 3, "device": 2, "port": 4, "phyport": 3, "country": 1}
+        keys = {"record": 4, "keyed": 3, "device": 2, "port": 4, "phyport": 3, "country": 1, "charset": 1}
         kds.set(tuple([kind] + tokens[1:keys[kind]]), line)
     return kds
 
@@ -636,7 +660,7 @@ def change(base, fresh, rng):
     for key, value in base.lines.items():
         r = rng.random()
         nkey = normal_key(key)
-        protected = nkey[0] in ("country", "kds") or nkey in (("record", "10", "0", "-"),
+        protected = nkey[0] in ("country", "charset") or nkey in (("record", "10", "0", "-"),
                                                               ("record", "714", "-", "-"))
         if protected or r > 0.07:
             changed.lines[key] = value
@@ -665,17 +689,16 @@ def render(kds, line_end):
 
 
 def bulk_lines(count, rng):
-    """count small records of tables 1000 and up that the printout never reads."""
+    """count small records of tables 720 and up, which the printout never reads."""
     for n in range(count):
-        table = 1000 + n // 65535
-        index = n % 65535
+        where = "record %d %d %d :" % (720 + n // 100000, n // 100 % 1000, n % 100)
         r = rng.random()
         if r < 0.6:
-            yield "record %d %d - : u16:%d" % (table, index, rng.randrange(65536))
-        elif r < 0.8:
-            yield "record %d %d - : %02X %02X %02X %02X" % (table, index, *[rng.randrange(256) for _ in range(4)])
+            yield "%s %02X" % (where, rng.randrange(256))
+        elif r < 0.9:
+            yield "%s u16:%d" % (where, rng.randrange(65536))
         else:
-            yield 'record %d %d - : str:"N%d"' % (table, index, rng.randrange(100000))
+            yield '%s str:"N%d"' % (where, rng.randrange(1000))
 
 
 def main():

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "trace/trace.h"
+
 namespace {
 
 // Choice lists, each named once; the comment names the tables that share it.
@@ -239,3 +241,21 @@ const Rendering* find_rendering(uint32_t table) {
     if (table >= kTableLimit || kRowOfTable[table] == kNoRow) return nullptr;
     return &kRows[kRowOfTable[table]].rendering;
 }
+
+#ifdef KDSPRINT_TRACE
+std::vector<uint32_t> trace::catalogue_tables() {
+    std::vector<uint32_t> tables;
+    for (const IndexEntry& e : kIndex) tables.push_back(e.table);
+    return tables;
+}
+
+std::vector<trace::ChoiceEntry> trace::catalogue_choices() {
+    std::vector<ChoiceEntry> entries;
+    for (const CatalogueRow& row : kRows) {
+        const ChoiceList& list = row.rendering.choices;
+        for (uint8_t i = 0; i < list.size; ++i)
+            entries.push_back({row.tables[0], list.items[i].value, &list.items[i]});
+    }
+    return entries;
+}
+#endif

@@ -8,6 +8,7 @@
 #include "print/line.h"
 #include "text/format.h"
 #include "text/headers.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -113,7 +114,9 @@ uint8_t field_result(Res r, uint8_t appended, uint8_t count) {
 
 uint8_t put_choice(const Rendering& r, uint16_t value, uint8_t count) {
     const Choice* c = find_choice(r.choices, value);
-    return c != nullptr ? put_text_of(r, c->text, count) : put_unlisted(r, count);
+    if (c == nullptr) return put_unlisted(r, count);
+    KDSPRINT_TRACE_HOOK(choice(c));
+    return put_text_of(r, c->text, count);
 }
 
 uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode) {

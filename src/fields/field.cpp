@@ -7,6 +7,7 @@
 #include "fields/families.h"
 #include "print/line.h"
 #include "text/format.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
     if (count == 0) return 0;
     const Rendering* r = find_rendering(table);
     if (r == nullptr) return count;  // read only
+    KDSPRINT_TRACE_HOOK(rendered(table));
     return render(*r, index1, index2, count);
 }
 

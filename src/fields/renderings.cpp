@@ -8,6 +8,7 @@
 #include "print/line.h"
 #include "text/format.h"
 #include "text/headers.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -372,3 +373,17 @@ uint8_t render_own(OwnRendering own, uint16_t index1, uint16_t index2, uint8_t c
     }
     return count;
 }
+
+#ifdef KDSPRINT_TRACE
+std::vector<trace::ChoiceEntry> trace::own_choices() {
+    const std::pair<uint32_t, const Rendering*> lists[] = {
+        {24, &kChoice24},   {120, &kChoice120}, {121, &kChoice121}, {169, &kChoice169Line},
+        {169, &kChoice169}, {512, &kChoice512}, {516, &kChoice516}, {660, &kChoice660},
+    };
+    std::vector<ChoiceEntry> entries;
+    for (const auto& [table, r] : lists)
+        for (uint8_t i = 0; i < r->choices.size; ++i)
+            entries.push_back({table, r->choices.items[i].value, &r->choices.items[i]});
+    return entries;
+}
+#endif

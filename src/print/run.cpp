@@ -7,6 +7,7 @@
 #include "print/print_state.h"
 #include "text/headers.h"
 #include "text/language.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -76,9 +77,12 @@ void print_item_line() {
     if (current_item() != 0) line_clear();
     if (info.silent) return;
     print_item_headers();
+    KDSPRINT_TRACE_HOOK(body_begin());
     print_item_body();
+    KDSPRINT_TRACE_HOOK(body_end());
     if (wants_extra_line_end(info)) line_end();
     line_end();
+    KDSPRINT_TRACE_HOOK(item_line());
 }
 
 void run_start() {

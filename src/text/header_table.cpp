@@ -6,6 +6,7 @@
 
 #include "print/item_tables.h"
 #include "print/run.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -345,12 +346,36 @@ HeaderSteps item_header_steps(uint16_t item, uint16_t index) {
     const ItemRows& w = kItemRows[item];
     switch (w.kind) {
         case Kind::None: return {};
-        case Kind::Title: return {TL(kTitleRows[w.first].text, kTitleWidth)};
-        case Kind::TextPath: return {T(kTextPathRows[w.first].text), S(1), L(kTextPathRows[w.first].path)};
+        case Kind::Title:
+            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::Title, w.first));
+            return {TL(kTitleRows[w.first].text, kTitleWidth)};
+        case Kind::TextPath:
+            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::TextPath, w.first));
+            return {T(kTextPathRows[w.first].text), S(1), L(kTextPathRows[w.first].path)};
         case Kind::Steps:
-            for (const HeaderRow& row : kStepTables[w.table].subspan(w.first, w.count))
-                if (when_holds(row.when, index)) return row.steps;
+            for (size_t r = w.first; r < size_t(w.first) + w.count; ++r) {
+                const HeaderRow& row = kStepTables[w.table][r];
+                if (!when_holds(row.when, index)) continue;
+                KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable(w.table + 2), r));
+                return row.steps;
+            }
             return {};
     }
     return {};
 }
+
+#ifdef KDSPRINT_TRACE
+namespace {
+template <typename Row, size_t Size>
+std::vector<uint16_t> items_of(const Row (&rows)[Size]) {
+    std::vector<uint16_t> items;
+    for (const Row& row : rows) items.push_back(row.item);
+    return items;
+}
+}  // namespace
+
+std::array<std::vector<uint16_t>, trace::kHeaderTables> trace::header_row_items() {
+    return {items_of(kTitleRows), items_of(kTextPathRows), items_of(kFixedRows), items_of(kIndexRows),
+            items_of(kFlagRows)};
+}
+#endif

@@ -1,0 +1,280 @@
+// The corpus: generated installations whose printouts and difference printouts are compared byte
+// for byte with the expected ones in tests/corpus/expected, and a check that together they use
+// every print item's body, every header row and every rendering of the catalogue.
+//
+// With KDSPRINT_CORPUS_WRITE=1 in the environment the tests write the expected printouts of the
+// current code instead of comparing (scripts/regen-corpus does that).
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dtblib.h"
+#include "items/body_table.h"
+#include "print/delta.h"
+#include "print/item_tables.h"
+#include "print/print_state.h"
+#include "trace/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = KDSPRINT_CORPUS;
+
+// One printout of the manifest: a KDS in one mode, or the difference printout of two.
+struct Case {
+    std::string first;
+    std::string second;  // empty: a printout of first
+    int mode;
+
+    std::string name() const {
+        return (second.empty() ? first : first + "--" + second) + ".m" + std::to_string(mode);
+    }
+};
+
+// Test names and messages show the case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The manifest: "kds NAME ARGS..." (each printed in both modes) and "diff OLD NEW MODE".
+std::vector<Case> read_manifest() {
+    std::ifstream in(kCorpus / "manifest");
+    std::vector<Case> cases;
+    for (std::string line; std::getline(in, line);) {
+        const auto w = words_of(line.substr(0, line.find('#')));
+        if (w.size() >= 2 && w[0] == "kds") {
+            cases.push_back({w[1], "", 0});
+            cases.push_back({w[1], "", 1});
+        } else if (w.size() == 4 && w[0] == "diff") {
+            cases.push_back({w[1], w[2], std::atoi(w[3].c_str())});
+        } else if (!w.empty()) {
+            ADD_FAILURE() << "manifest: bad line '" << line << "'";
+        }
+    }
+    return cases;
+}
+
+bool writing() {
+    const char* w = std::getenv("KDSPRINT_CORPUS_WRITE");
+    return w != nullptr && std::string(w) == "1";
+}
+
+// The decompressed contents of a gzip file; false when it cannot be read.
+bool read_gz(const fs::path& path, std::string& text) {
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    text.clear();
+    char chunk[65536];
+    int n = 0;
+    while ((n = gzread(f, chunk, sizeof chunk)) > 0) text.append(chunk, size_t(n));
+    const bool ok = n == 0;
+    gzclose(f);
+    return ok;
+}
+
+bool write_gz(const fs::path& path, const std::string& text) {
+    gzFile f = gzopen(path.c_str(), "wb9");
+    if (f == nullptr) return false;
+    const bool ok = text.empty() || gzwrite(f, text.data(), unsigned(text.size())) == int(text.size());
+    return gzclose(f) == Z_OK && ok;
+}
+
+std::string read_plain(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct KdsCloser {
+    void operator()(void* kds) const { dtb_close(kds); }
+};
+using Kds = std::unique_ptr<void, KdsCloser>;
+
+Kds load(const std::string& name) {
+    std::string text;
+    const fs::path path = kCorpus / "kds" / (name + ".kds.gz");
+    EXPECT_TRUE(read_gz(path, text)) << "cannot read " << path;
+    char error[512] = "";
+    void* kds = dtb_parse(text.data(), text.size(), (name + ".kds").c_str(), error, sizeof error);
+    EXPECT_NE(kds, nullptr) << error;
+    return Kds(kds);
+}
+
+fs::path scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("kdsprint-corpus-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+// The printout of a case as the library writes it. The difference printout's names are no
+// files, so that its title shows the unknown dates and stays the same on every run.
+std::string print_case(const Case& c) {
+    // The read buffers keep what earlier printouts read; each case starts as a fresh process does.
+    std::memset(g_print.record, 0, sizeof g_print.record);
+    std::memset(g_print.amount, 0, sizeof g_print.amount);
+    std::memset(g_print.keyed, 0, sizeof g_print.keyed);
+    const fs::path out = scratch(c.name() + ".txt");
+    const Kds first = load(c.first);
+    if (c.second.empty()) {
+        EXPECT_EQ(print_kds(c.mode, first.get(), out.c_str()), 1);
+    } else {
+        const Kds second = load(c.second);
+        const std::string name1 = "corpus/" + c.first + ".kds", name2 = "corpus/" + c.second + ".kds";
+        EXPECT_EQ(
+            print_delta_kds(c.mode, first.get(), second.get(), name1.c_str(), name2.c_str(), out.c_str()), 1);
+    }
+    std::string text = read_plain(out);
+    fs::remove(out);
+    return text;
+}
+
+size_t line_number_at(const std::string& text, size_t offset) {
+    return size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n')) + 1;
+}
+
+std::string line_at(const std::string& text, size_t offset) {
+    const size_t start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const size_t from = start == std::string::npos || offset == 0 ? 0 : start + 1;
+    const size_t end = text.find('\n', offset);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+}
+
+// The item line that wrote the byte at offset: by position in a printout (its item lines follow one
+// another), by content in a difference printout (it writes some of them after its title).
+const trace::ItemLine* item_line_at(const Case& c, const std::string& text, size_t offset) {
+    const auto& lines = trace::counts().lines;
+    if (c.second.empty()) {
+        size_t at = 0;
+        for (const trace::ItemLine& l : lines) {
+            at += l.bytes.size();
+            if (offset < at) return &l;
+        }
+        return nullptr;
+    }
+    const std::string line = line_at(text, offset);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->bytes.find(line) != std::string::npos) return &*it;
+    return nullptr;
+}
+
+class Corpus : public testing::TestWithParam<Case> {};
+
+TEST_P(Corpus, PrintoutMatchesByteForByte) {
+    const Case& c = GetParam();
+    const fs::path expected_path = kCorpus / "expected" / (c.name() + ".txt.gz");
+    trace::counts().lines.clear();
+    trace::counts().keep_lines = true;
+    const std::string actual = print_case(c);
+    trace::counts().keep_lines = false;
+    if (writing()) {
+        std::string old;
+        if (!read_gz(expected_path, old) || old != actual) {
+            ASSERT_TRUE(write_gz(expected_path, actual)) << "cannot write " << expected_path;
+        }
+        return;
+    }
+    std::string expected;
+    ASSERT_TRUE(read_gz(expected_path, expected)) << "cannot read " << expected_path;
+    if (actual == expected) return;
+    const auto diverge = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const size_t offset = size_t(diverge.first - actual.begin());
+    const trace::ItemLine* item = item_line_at(c, actual, std::min(offset, actual.size() - 1));
+    ADD_FAILURE()
+        << c.name() << ": line " << line_number_at(actual, offset) << " differs"
+        << (item ? ", print item " + std::to_string(item->item) + " index " + std::to_string(item->index)
+                 : std::string())
+        << "\n  expected: " << testing::PrintToString(line_at(expected, std::min(offset, expected.size())))
+        << "\n  actual:   " << testing::PrintToString(line_at(actual, std::min(offset, actual.size())))
+        << "\n  (" << actual.size() << " bytes printed, " << expected.size() << " expected)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(read_manifest()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.name();
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// Items whose bodies only read tables without a rendering: they print no content.
+constexpr uint16_t kOnlyReading[] = {337, 338, 373};
+
+// Whether an item's body can append more than blanks and line ends.
+bool body_prints_content(uint16_t item) {
+    if (std::ranges::find(kOnlyReading, item) != std::end(kOnlyReading)) return false;
+    const BodyRow& b = kBodyOf[item];
+    switch (b.kind) {
+        case Body::Missing:
+        case Body::None:
+        case Body::LineEnd: return false;
+        case Body::Own: return b.own != Own::LineEndIfFlag;
+        default: return true;
+    }
+}
+
+TEST(CorpusUse, EveryBodyHeaderRowAndRenderingIsUsed) {
+    // The main script's printouts of the installations other than the changed copies are enough
+    // here: the short script has no item of its own, the difference printouts and the changed
+    // copies run the same item printers.
+    for (const Case& c : read_manifest())
+        if (c.second.empty() && c.mode == 0 && !c.first.ends_with("-b")) print_case(c);
+    const trace::Counts& counts = trace::counts();
+
+    std::vector<uint16_t> items(kMainScript.begin(), kMainScript.end());
+    items.insert(items.end(), kShortScript.begin(), kShortScript.end());
+    const auto in_a_script = [&](uint16_t item) { return std::ranges::find(items, item) != items.end(); };
+    for (uint16_t item : items) {
+        if (body_prints_content(item)) {
+            EXPECT_GT(counts.body_content[item], 0u) << "print item " << item;
+        } else {
+            EXPECT_EQ(counts.body_content[item], 0u) << "print item " << item << " prints content now";
+        }
+    }
+
+    const char* const tables[] = {"title", "text and path", "fixed", "index", "flag"};
+    const auto row_items = trace::header_row_items();
+    for (size_t t = 0; t < row_items.size(); ++t) {
+        for (size_t r = 0; r < row_items[t].size(); ++r) {
+            const uint16_t item = row_items[t][r];
+            if (in_a_script(item)) {
+                EXPECT_GT(counts.header_rows[t][r], 0u)
+                    << tables[t] << " header row " << r << " (print item " << item << ")";
+            } else {
+                EXPECT_EQ(counts.header_rows[t][r], 0u) << tables[t] << " header row " << r;
+            }
+        }
+    }
+    // Tables with a rendering that no print item reads: amounts (8, 74) and 257, 271, 272, 273.
+    constexpr uint32_t kReadByNoItem[] = {8, 74, 257, 271, 272, 273};
+    for (uint32_t table : trace::catalogue_tables()) {
+        if (std::ranges::find(kReadByNoItem, table) != std::end(kReadByNoItem)) {
+            EXPECT_EQ(counts.rendered[table], 0u) << "table " << table << " is read now: check it here";
+            continue;
+        }
+        EXPECT_GT(counts.rendered[table], 0u) << "rendering of table " << table;
+    }
+    for (const auto& list : {trace::catalogue_choices(), trace::own_choices()}) {
+        for (const trace::ChoiceEntry& e : list) {
+            if (std::ranges::find(kReadByNoItem, e.table) != std::end(kReadByNoItem)) continue;
+            EXPECT_TRUE(counts.choices.contains(e.entry)) << "table " << e.table << ": choice " << e.value;
+        }
+    }
+}
+
+}  // namespace
