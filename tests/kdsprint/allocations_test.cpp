@@ -9,15 +9,15 @@
 #include "kdsprint.h"
 #include "test_kds.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KDSPRINT_COUNTS_MALLOC 0  // the sanitizer owns malloc
-#else
-#define KDSPRINT_COUNTS_MALLOC 1
-
 namespace {
 bool g_counting = false;
 size_t g_allocations = 0;
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KDSPRINT_COUNTS_MALLOC 0  // the sanitizer owns malloc
+#else
+#define KDSPRINT_COUNTS_MALLOC 1
 
 extern "C" {
 void* __libc_malloc(size_t size);
