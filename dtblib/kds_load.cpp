@@ -226,6 +226,7 @@ bool load_line(Loader& l, std::string_view line) {
 // Lines of the text, at least one: the records it can hold.
 size_t line_count(std::string_view text) {
     size_t lines = 1;
+    if (text.empty()) return lines;  // no text may come as a null pointer
     for (const char* at = text.data();
          (at = static_cast<const char*>(std::memchr(at, '\n', size_t(text.data() + text.size() - at)))) !=
          nullptr;
