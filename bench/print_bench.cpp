@@ -1,4 +1,5 @@
-// Speed of whole printouts: the sample KDS and a fully populated installation.
+// Speed of whole printouts, of loading a KDS file and of the primitives every line uses, on a
+// full-size installation that tools/gen_kds.py made at build time (KDSPRINT_BENCH_DIR).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -6,70 +7,134 @@
 #include <string>
 
 #include "dtblib.h"
+#include "external/dtb.h"
+#include "fields/field.h"
 #include "kdsprint.h"
+#include "print/item_tables.h"
+#include "print/line.h"
+#include "print/print_state.h"
+#include "text/header_table.h"
+#include "text/language.h"
+#include "text/menu.h"
 
 namespace {
 
-// Every station with a call number and a name, every slot with a module and its trunks.
-std::string full_installation() {
-    std::string kds = "kds 1\nrecord 10 0 - : u8:1\n";
-    for (int s = 0; s < 376; ++s) {
-        kds += "record 56 " + std::to_string(s) + " - : cells:\"" + std::to_string(2000 + s) + "\"\n";
-        kds += "record 55 " + std::to_string(s) + " - : str:\"Station " + std::to_string(s) + "\"\n";
-        kds += "record 124 " + std::to_string(s) + " - : u16:" + std::to_string(s % 16) + "\n";
-    }
-    for (int slot = 2; slot <= 12; ++slot) {
-        kds += "record 424 " + std::to_string(slot) + " - : u16:9\n";
-        for (int p = 0; p < 8; ++p)
-            kds += "port " + std::to_string(slot) + " " + std::to_string(p) + " 0 " +
-                   std::to_string(376 + ((slot - 2) * 8 + p) % 60) + "\n";
-    }
-    for (int d = 0; d < 375; ++d) kds += "device " + std::to_string(d) + " 1\n";
-    return kds;
+const std::string kFull = KDSPRINT_BENCH_DIR "/full.kds";
+const std::string kChanged = KDSPRINT_BENCH_DIR "/changed.kds";
+
+std::string out_path(const char* what) {
+    return "/tmp/kdsprint-bench-" + std::string(what) + "-" + std::to_string(getpid()) + ".txt";
 }
 
-// The parsed KDS, or null after marking the benchmark as skipped.
-void* parse(benchmark::State& state, const std::string& text, const char* name) {
+// A loaded KDS for one benchmark; skips the benchmark when the file does not load.
+class Loaded {
+  public:
+    Loaded(benchmark::State& state, const std::string& path) {
+        char error[512];
+        kds_ = dtb_open(path.c_str(), error, sizeof error);
+        if (kds_ == nullptr) state.SkipWithError(error);
+    }
+    ~Loaded() { dtb_close(kds_); }
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+    void* get() const { return kds_; }
+
+  private:
+    void* kds_;
+};
+
+void BM_PrintKDS(benchmark::State& state) {
+    const Loaded kds(state, kFull);
+    if (kds.get() == nullptr) return;
+    const std::string out = out_path("print");
+    for (auto _ : state) benchmark::DoNotOptimize(PrintKDS(int(state.range(0)), kds.get(), out.c_str()));
+    std::remove(out.c_str());
+}
+
+void BM_PrintDeltaKDS(benchmark::State& state) {
+    const Loaded old_kds(state, kFull), new_kds(state, kChanged);
+    if (old_kds.get() == nullptr || new_kds.get() == nullptr) return;
+    const std::string out = out_path("delta");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrintDeltaKDS(int(state.range(0)), old_kds.get(), new_kds.get(), "old.kds",
+                                               "new.kds", out.c_str()));
+    std::remove(out.c_str());
+}
+
+void BM_LoadKdsFile(benchmark::State& state) {
     char error[512];
-    void* kds = dtb_parse(text.data(), text.size(), name, error, sizeof error);
-    if (kds == nullptr) state.SkipWithError(error);
-    return kds;
-}
-
-void print_kds_text(benchmark::State& state, const std::string& text, int mode) {
-    void* kds = parse(state, text, "bench");
-    if (kds == nullptr) return;
-    const std::string out = "/tmp/kdsprint-bench-" + std::to_string(getpid()) + ".txt";
-    for (auto _ : state) benchmark::DoNotOptimize(PrintKDS(mode, kds, out.c_str()));
-    std::remove(out.c_str());
-    dtb_close(kds);
-}
-
-void BM_PrintEmptyKds(benchmark::State& state) { print_kds_text(state, "kds 1\n", 0); }
-void BM_PrintFullInstallation(benchmark::State& state) { print_kds_text(state, full_installation(), 0); }
-void BM_PrintFullInstallationShort(benchmark::State& state) { print_kds_text(state, full_installation(), 1); }
-
-void BM_DiffFullInstallation(benchmark::State& state) {
-    const std::string text = full_installation();
-    // A station that only the second KDS has: its rows are written, each after its headings.
-    const std::string changed = text + "record 55 436 - : str:\"New\"\nrecord 56 436 - : cells:\"9999\"\n";
-    void* a = parse(state, text, "old");
-    void* b = a != nullptr ? parse(state, changed, "new") : nullptr;
-    if (b == nullptr) {
-        dtb_close(a);
-        return;
+    for (auto _ : state) {
+        void* kds = dtb_open(kFull.c_str(), error, sizeof error);
+        if (kds == nullptr) {
+            state.SkipWithError(error);
+            return;
+        }
+        dtb_close(kds);
     }
-    const std::string out = "/tmp/kdsprint-bench-diff-" + std::to_string(getpid()) + ".txt";
-    for (auto _ : state) benchmark::DoNotOptimize(PrintDeltaKDS(0, a, b, "old.kds", nullptr, out.c_str()));
-    std::remove(out.c_str());
-    dtb_close(a);
-    dtb_close(b);
 }
 
-BENCHMARK(BM_PrintEmptyKds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintFullInstallation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintFullInstallationShort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiffFullInstallation)->Unit(benchmark::kMillisecond);
+// The primitives run on the full-size KDS, selected as during a printout.
+void BM_db_rddtb(benchmark::State& state) {
+    const Loaded kds(state, kFull);
+    set_db_ptr(kds.get());
+    uint8_t record[kMaxRecord];
+    uint16_t station = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db_rddtb(56, station, kNoIndex, record));    // a call number
+        benchmark::DoNotOptimize(db_rddtb(714, kNoIndex, kNoIndex, record));  // the line end, every line
+        station = uint16_t((station + 1) % 376);
+    }
+}
+
+void BM_text_get(benchmark::State& state) {
+    const Loaded kds(state, kFull);
+    set_db_ptr(kds.get());
+    text_tables_setup();
+    uint16_t id = 500;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text_get(id));
+        id = uint16_t(id == 1600 ? 500 : id + 1);
+    }
+}
+
+void BM_print_field_call_number(benchmark::State& state) {
+    const Loaded kds(state, kFull);
+    set_db_ptr(kds.get());
+    text_tables_setup();
+    uint16_t station = 0;
+    for (auto _ : state) {
+        line_clear();
+        benchmark::DoNotOptimize(print_field(56, station, kNoIndex));
+        station = uint16_t((station + 1) % 376);
+    }
+}
+
+void BM_menu_path_label(benchmark::State& state) {
+    const Loaded kds(state, kFull);
+    set_db_ptr(kds.get());
+    text_tables_setup();
+    uint8_t label[kMenuLabelLimit + 1];
+    for (auto _ : state) benchmark::DoNotOptimize(menu_path_label(1211, kNoAnchor, label, kMenuLabelLimit));
+}
+
+void BM_item_header_steps(benchmark::State& state) {
+    const Loaded kds(state, kFull);
+    set_db_ptr(kds.get());
+    uint16_t item = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(item_header_steps(item, 0));
+        item = uint16_t((item + 1) % kItemCount);
+    }
+}
+
+BENCHMARK(BM_PrintKDS)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintDeltaKDS)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadKdsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_db_rddtb);
+BENCHMARK(BM_text_get);
+BENCHMARK(BM_print_field_call_number);
+BENCHMARK(BM_menu_path_label);
+BENCHMARK(BM_item_header_steps);
 
 }  // namespace
 

@@ -1,19 +1,100 @@
-// A KDS held in memory: every record and port mapping of one installation, keyed for lookups in
-// constant time that never allocate. Built once by the loader, then only read.
+// A KDS held in memory: every record and port mapping of one installation, keyed for lookups that
+// never allocate. Built once by the loader, then only read.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "external/dtb.h"
 
 namespace dtb {
 
-// One stored record; bytes beyond size are never handed out.
+// Records of one kind (plain or keyed), sorted by table and index once loaded. A table below
+// kDenseTables whose indexes fill most of their range gets a direct slot per index; other tables
+// are searched. The bytes sit in blocks of their own, so that a record costs its payload and about
+// 20 bytes instead of a full buffer.
+class RecordStore {
+  public:
+    // A stored record: the bytes beyond size are never handed out.
+    struct View {
+        const uint8_t* bytes;
+        uint8_t size;   // payload bytes
+        uint8_t count;  // read count; 0 reads as absent
+    };
+
+    void reserve(size_t records) { entries_.reserve(records); }  // the loader's estimate: one a line
+    void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
+    // Sorts what add() collected; false when two records share table and index.
+    bool finish();
+    // After finish(): the record of table and index becomes this one, stored or not before.
+    void replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
+
+    // Inline: the print path reads a record for almost every field and line.
+    bool find(uint32_t table, uint32_t index, View& record) const {
+        if (table >= table_slots_.size() || table_slots_[table].start == kNoSlots)
+            return search(table, index, record);
+        const Slots& s = table_slots_[table];
+        const uint32_t d1 = (index >> 16) - s.first1, d2 = (index & 0xFFFF) - s.first2;
+        if (d1 >= s.span1 || d2 >= s.span2) return false;
+        const uint32_t offset = slots_[s.start + d1 * s.span2 + d2];
+        if (offset == kNoSlots) return false;
+        record = view(offset);
+        return true;
+    }
+    bool has_table(uint32_t table) const {
+        if (table < kDenseTables && !table_start_.empty())
+            return table_start_[table] != table_start_[table + 1];
+        auto [first, last] = table_range(table);
+        return first != last;
+    }
+    size_t size() const { return entries_.size(); }
+
+  private:
+    struct Entry {
+        uint32_t table;
+        uint32_t index;
+        uint32_t offset;  // of the record's size, count and bytes in the blocks
+    };
+    // Direct slots of a table: index1 first1.. (span1 of them) by index2 first2.. (span2).
+    struct Slots {
+        uint32_t start = kNoSlots;  // in slots_
+        uint16_t first1, first2;
+        uint32_t span1, span2;
+    };
+    static constexpr uint32_t kDenseTables = 1024;
+    static constexpr uint32_t kBlockSize = 1 << 16;
+    static constexpr uint32_t kNoSlots = 0xFFFFFFFF;  // also: a slot without a record
+    static constexpr uint32_t kRecordHead = 2;        // size and count before the bytes
+
+    void sort_by_table();
+    void make_slots(uint32_t table);
+    void index_tables();  // table starts and slots of the sorted entries
+    uint32_t store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count);
+    bool search(uint32_t table, uint32_t index, View& record) const;
+    // The entries of table, or of no table when it has none.
+    std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
+    View view(uint32_t offset) const {
+        const uint8_t* stored = at(offset);
+        return {stored + kRecordHead, stored[0], stored[1]};
+    }
+    const uint8_t* at(uint32_t offset) const {
+        return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
+    }
+
+    std::vector<Entry> entries_;
+    // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
+    std::vector<uint32_t> table_start_;
+    std::vector<Slots> table_slots_;  // per table below kDenseTables
+    std::vector<uint32_t> slots_;     // record offsets
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    uint32_t block_fill_ = kBlockSize;
+};
+
+// A record as the loader reads it, before it is stored.
 struct Record {
     std::array<uint8_t, kMaxRecord> bytes;
     uint8_t size;   // payload bytes
@@ -26,9 +107,8 @@ struct Port {
 };
 
 struct Kds {
-    std::unordered_map<uint64_t, Record> records;  // record_key
-    std::unordered_map<uint64_t, Record> keyed;    // keyed_key
-    std::unordered_set<uint32_t> keyed_tables;     // tables with at least one keyed record
+    RecordStore records;  // index: index1 << 16 | index2
+    RecordStore keyed;    // index: the key position
     std::unordered_map<uint16_t, uint8_t> devices;
     std::unordered_map<uint32_t, Port> ports;         // port_key
     std::unordered_map<uint16_t, uint16_t> phyports;  // phyport_key
@@ -36,10 +116,10 @@ struct Kds {
     std::vector<std::string> warnings;  // "NAME:LINE: warning: ..."
 };
 
+constexpr uint32_t record_index(uint16_t index1, uint16_t index2) { return uint32_t(index1) << 16 | index2; }
 constexpr uint64_t record_key(uint32_t table, uint16_t index1, uint16_t index2) {
-    return uint64_t(table) << 32 | uint32_t(index1) << 16 | index2;
+    return uint64_t(table) << 32 | record_index(index1, index2);
 }
-constexpr uint64_t keyed_key(uint32_t table, uint16_t key) { return uint64_t(table) << 16 | key; }
 constexpr uint32_t port_key(uint8_t slot, uint8_t first, uint8_t second) {
     return uint32_t(slot) << 16 | uint32_t(first) << 8 | second;
 }

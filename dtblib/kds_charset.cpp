@@ -26,9 +26,9 @@ uint8_t stored_language(const Loader& l) {
     Loader probe(l.name, l.source, scratch);
     probe.probing = true;
     load_text(probe, l.source);
-    const auto it = scratch.records.find(kLanguageKey);
-    if (it == scratch.records.end() || it->second.count == 0 || it->second.size == 0) return 0;
-    return it->second.bytes[0];
+    RecordStore::View r;
+    if (!scratch.records.find(10, uint32_t(kLanguageKey), r) || r.count == 0 || r.size == 0) return 0;
+    return r.bytes[0];
 }
 
 bool is_ascii(std::string_view run) {

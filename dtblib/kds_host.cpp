@@ -14,10 +14,13 @@ const char* dtb_warning(const void* kds, size_t n) {
 
 int dtb_set_language(void* kds, unsigned language) {
     if (kds == nullptr || language > 0xFF) return 0;
-    dtb::Record& r = static_cast<dtb::Kds*>(kds)->records[dtb::record_key(10, 0, kNoIndex)];
-    r.bytes[0] = uint8_t(language);
-    r.size = std::max<uint8_t>(r.size, 1);
-    r.count = std::max<uint8_t>(r.count, 1);
+    dtb::RecordStore& records = static_cast<dtb::Kds*>(kds)->records;
+    const uint32_t index = dtb::record_index(0, kNoIndex);
+    dtb::RecordStore::View stored{nullptr, 0, 0};
+    uint8_t bytes[kMaxRecord] = {};
+    if (records.find(10, index, stored)) std::copy_n(stored.bytes, stored.size, bytes);
+    bytes[0] = uint8_t(language);
+    records.replace(10, index, bytes, std::max<uint8_t>(stored.size, 1), std::max<uint8_t>(stored.count, 1));
     return 1;
 }
 

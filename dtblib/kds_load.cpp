@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "dtblib.h"
 #include "kds_loader.h"
 
@@ -131,14 +133,20 @@ bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
     return true;
 }
 
+// Only a checking load looks for a key seen before: a fast one sorts the keys at the end.
+bool first_time(const Loader& l, std::unordered_set<uint64_t>& seen, uint64_t key) {
+    return !l.checking || seen.insert(key).second;
+}
+
 bool record(Loader& l, Line& line) {
     Record r;
     if (!read_payload(l, line, kMaxRecord, r)) return false;
     if (l.probing && line.values[0] != 10) return true;  // the language lookup keeps table 10 alone
     const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
-    if (!l.kds.records.emplace(key, r).second)
+    if (!first_time(l, l.seen_records, key))
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
+    l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count);
     check_language(l, key, r);
     return true;
 }
@@ -147,9 +155,9 @@ bool keyed(Loader& l, Line& line) {
     Record r;
     if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
     if (l.probing) return true;
-    if (!l.kds.keyed.emplace(keyed_key(line.values[0], uint16_t(line.values[1])), r).second)
+    if (!first_time(l, l.seen_keyed, uint64_t(line.values[0]) << 16 | line.values[1]))
         return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
-    l.kds.keyed_tables.insert(line.values[0]);
+    l.kds.keyed.add(line.values[0], line.values[1], r.bytes.data(), r.size, r.count);
     return true;
 }
 
@@ -206,20 +214,41 @@ bool load_statement(Loader& l) {
 
 }  // namespace
 
+namespace {
+
+bool load_line(Loader& l, std::string_view line) {
+    ++l.line;
+    if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
+    if (!split_line(l, line)) return false;
+    return l.tokens.empty() || load_statement(l);
+}
+
+// Lines of the text, at least one: the records it can hold.
+size_t line_count(std::string_view text) {
+    size_t lines = 1;
+    if (text.empty()) return lines;  // no text may come as a null pointer
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(text.data() + text.size() - at)))) !=
+         nullptr;
+         ++at)
+        ++lines;
+    return lines;
+}
+
+}  // namespace
+
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    while (!text.empty()) {
-        ++l.line;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
-        if (!split_line(l, line)) return false;
-        if (!l.tokens.empty() && !load_statement(l)) return false;
+    if (!l.probing) l.kds.records.reserve(line_count(text));
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+        if (!load_line(l, text.substr(0, end))) return false;
+    if (!text.empty() && !load_line(l, text)) return false;  // the last line, without a line end
+    if (l.header_line == 0) {
+        l.line = 1;
+        return fail(l, "missing 'kds 1' header: no statements");
     }
-    if (l.header_line != 0) return true;
-    l.line = 1;
-    return fail(l, "missing 'kds 1' header: no statements");
+    if (l.kds.records.finish() & l.kds.keyed.finish()) return true;
+    return fail(l, "duplicate records");  // a fast load only: the checking load names the line
 }
 
 namespace {
@@ -238,6 +267,8 @@ struct CloseFile {
 using File = std::unique_ptr<FILE, CloseFile>;
 
 bool read_all(FILE* file, std::string& text) {
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size > 0) text.reserve(size_t(status.st_size));
     char block[65536];
     size_t n;
     while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
@@ -250,6 +281,18 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
     return nullptr;
 }
 
+// A fast load first, and when that fails, a checking load that names the first fault by its
+// line. Returns the KDS, or null with the error.
+Kds* load_checked(std::string_view name, std::string_view source, std::string& error) {
+    for (const bool checking : {false, true}) {
+        auto kds = std::make_unique<Kds>();
+        Loader l(name, source, *kds, checking);
+        if (load_text(l, source)) return kds.release();
+        error = l.error;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 }  // namespace dtb
@@ -257,14 +300,11 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
 extern "C" {
 
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
-    auto kds = std::make_unique<dtb::Kds>();
     const std::string_view source = text != nullptr ? std::string_view(text, size) : std::string_view();
-    dtb::Loader l(name != nullptr ? name : "<memory>", source, *kds);
-    if (!dtb::load_text(l, source)) {
-        dtb::put_error(error, error_size, l.error);
-        return nullptr;
-    }
-    return kds.release();
+    std::string message;
+    dtb::Kds* kds = dtb::load_checked(name != nullptr ? name : "<memory>", source, message);
+    if (kds == nullptr) dtb::put_error(error, error_size, message);
+    return kds;
 }
 
 void* dtb_open(const char* path, char* error, size_t error_size) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "code_page.h"
@@ -17,18 +18,23 @@
 namespace dtb {
 
 struct Loader {
-    Loader(std::string_view n, std::string_view s, Kds& k) : name(n), source(s), kds(k) {}
+    Loader(std::string_view n, std::string_view s, Kds& k, bool c = false)
+        : name(n), source(s), kds(k), checking(c) {}
     std::string_view name;
     std::string_view source;  // all of the text
     Kds& kds;
-    size_t line = 0;                       // 1-based line under work
-    size_t header_line = 0;                // 0: no 'kds' header yet
-    size_t country_line = 0;               // 0: no 'country' statement yet
-    size_t charset_line = 0;               // 0: no 'charset' statement yet
-    size_t payload_line = 0;               // 0: no record or keyed statement yet
-    std::vector<std::string_view> tokens;  // of the current line
-    std::string text;                      // scratch for decoded quoted text
-    std::string error;                     // the first failure
+    // A fast load leaves duplicate records to the end; a checking load (run after a fast load
+    // failed) finds every fault at its line, the first one ending the load.
+    bool checking;
+    std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys so far
+    size_t line = 0;                                        // 1-based line under work
+    size_t header_line = 0;                                 // 0: no 'kds' header yet
+    size_t country_line = 0;                                // 0: no 'country' statement yet
+    size_t charset_line = 0;                                // 0: no 'charset' statement yet
+    size_t payload_line = 0;                                // 0: no record or keyed statement yet
+    std::vector<std::string_view> tokens;                   // of the current line
+    std::string text;                                       // scratch for decoded quoted text
+    std::string error;                                      // the first failure
 
     // Charset state (kds_charset.cpp).
     bool probing = false;                        // only looking for the KDS's language: see set_charset

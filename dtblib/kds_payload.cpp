@@ -1,4 +1,5 @@
 // Payload tokens of record and keyed statements, each turned into the bytes it stands for.
+#include <array>
 #include <string>
 
 #include "kds_loader.h"
@@ -32,12 +33,16 @@ constexpr TokenKind kTokenKinds[] = {
 constexpr uint8_t kNoDigit = 0xFF;
 constexpr uint8_t kDigitEnd = 0x0F;  // the half that ends a packed digit string
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each hex digit character; -1 for every other character.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int d = 0; d < 10; ++d) values['0' + d] = int8_t(d);
+    for (int d = 0; d < 6; ++d) values['a' + d] = values['A' + d] = int8_t(10 + d);
+    return values;
+}();
+
+int hex_value(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 // Digit codes of dialling digits: 0-9, then 'A'..'E' for 10..14 with '*' and '#' as 11 and 12.
 uint8_t digit_code(char c) {
@@ -49,16 +54,17 @@ uint8_t digit_code(char c) {
 }
 
 bool put_number(Loader& l, std::string_view token, const TokenKind& kind, Payload& p) {
-    const std::string name(kind.prefix.substr(0, kind.prefix.size() - 1));
+    const std::string_view name = kind.prefix.substr(0, kind.prefix.size() - 1);
     const std::string_view digits = token.substr(kind.prefix.size());
     uint64_t value = 0;
     const Num status = read_number(digits, value);
     if (status == Num::Bad)
-        return fail(l, "bad " + name + " value " + quoted(digits) + ": expected a decimal or 0x hex number");
+        return fail(l, "bad " + std::string(name) + " value " + quoted(digits) +
+                           ": expected a decimal or 0x hex number");
     const unsigned bits = kind.width * 8u;
     if (status == Num::TooBig || value >> bits != 0)
-        return fail(l,
-                    name + " value " + shown(digits) + " does not fit in " + std::to_string(bits) + " bits");
+        return fail(l, std::string(name) + " value " + shown(digits) + " does not fit in " +
+                           std::to_string(bits) + " bits");
     for (unsigned i = 0; i < kind.width; ++i) p.put(uint8_t(value >> (8 * i)));
     return true;
 }
@@ -157,24 +163,22 @@ bool put_kind(Loader& l, std::string_view token, const TokenKind& kind, Payload&
     return false;
 }
 
-bool is_hex_byte(std::string_view token) {
-    if (token.empty() || token.size() > 2) return false;
-    for (char c : token)
-        if (hex_value(c) < 0) return false;
-    return true;
+// The byte of a bare token of one or two hex digits; -1 for any other token.
+int hex_byte(std::string_view token) {
+    if (token.size() == 1) return hex_value(token[0]);
+    if (token.size() != 2 || hex_value(token[0]) < 0 || hex_value(token[1]) < 0) return -1;
+    return hex_value(token[0]) << 4 | hex_value(token[1]);
 }
 
 }  // namespace
 
 bool put_payload_token(Loader& l, std::string_view token, Payload& p) {
-    for (const TokenKind& kind : kTokenKinds)
-        if (token.starts_with(kind.prefix)) return put_kind(l, token, kind, p);
-    if (is_hex_byte(token)) {
-        int value = 0;
-        for (char c : token) value = value << 4 | hex_value(c);
-        p.put(uint8_t(value));
+    if (const int byte = hex_byte(token); byte >= 0) {  // first: shorter than every prefix
+        p.put(uint8_t(byte));
         return true;
     }
+    for (const TokenKind& kind : kTokenKinds)
+        if (token.starts_with(kind.prefix)) return put_kind(l, token, kind, p);
     return fail(l, "unknown payload token " + quoted(token) +
                        " (expected a hex byte, u8:, u16:, u32:, str:, bytes:, cells: or packed:)");
 }

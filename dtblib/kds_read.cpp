@@ -13,24 +13,19 @@ const dtb::Kds* g_selected = nullptr;  // null: every read finds nothing
 // A keyed read names its key in the caller's buffer: word 0 the key position, word 1 kKeyedMark.
 // Tables without keyed records never look at the buffer.
 bool keyed_read(const dtb::Kds& kds, uint32_t table, const void* buffer, uint16_t& key) {
-    if (!kds.keyed_tables.contains(table)) return false;
+    if (!kds.keyed.has_table(table)) return false;
     uint16_t words[2];
     std::memcpy(words, buffer, sizeof words);
     key = words[0];
     return words[1] == kKeyedMark;
 }
 
-const dtb::Record* find_in(const std::unordered_map<uint64_t, dtb::Record>& records, uint64_t key) {
-    auto it = records.find(key);
-    return it == records.end() ? nullptr : &it->second;
-}
-
-const dtb::Record* find_record(const dtb::Kds& kds, uint32_t table, uint16_t index1, uint16_t index2,
-                               const void* buffer) {
+bool find_record(const dtb::Kds& kds, uint32_t table, uint16_t index1, uint16_t index2, const void* buffer,
+                 dtb::RecordStore::View& record) {
     uint16_t key = 0;
     if (index1 == kNoIndex && index2 == kNoIndex && keyed_read(kds, table, buffer, key))
-        return find_in(kds.keyed, dtb::keyed_key(table, key));
-    return find_in(kds.records, dtb::record_key(table, index1, index2));
+        return kds.keyed.find(table, key, record);
+    return kds.records.find(table, dtb::record_index(index1, index2), record);
 }
 
 }  // namespace
@@ -42,10 +37,10 @@ void set_db_ptr(void* kds) { g_selected = static_cast<const dtb::Kds*>(kds); }
 // Copies the stored payload only; a count=N record may report more bytes than it stores.
 int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
     if (g_selected == nullptr || buffer == nullptr) return 0;
-    const dtb::Record* r = find_record(*g_selected, table, index1, index2, buffer);
-    if (r == nullptr || r->count == 0) return 0;
-    std::memcpy(buffer, r->bytes.data(), r->size);
-    return r->count;
+    dtb::RecordStore::View r;
+    if (!find_record(*g_selected, table, index1, index2, buffer, r) || r.count == 0) return 0;
+    std::memcpy(buffer, r.bytes, r.size);
+    return r.count;
 }
 
 int db_rddtb_country_code(void) { return g_selected == nullptr ? 0 : g_selected->country; }

@@ -1,4 +1,5 @@
 // Lines, tokens, numbers and messages of the KDS text loader.
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -11,7 +12,16 @@ namespace {
 
 constexpr size_t kShownTokenLength = 40;  // longer tokens are cut in messages
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// What a character does to the tokens of a line.
+enum class Char : uint8_t { Token, Blank, Comment, Quote };
+constexpr std::array<Char, 256> kCharClasses = [] {
+    std::array<Char, 256> classes{};
+    classes[' '] = classes['\t'] = Char::Blank;
+    classes['#'] = Char::Comment;
+    classes['"'] = Char::Quote;
+    return classes;
+}();
+Char char_class(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
 
 // Where the quoted text starting at 'from' (on the opening quote) ends, just past its closing
 // quote; npos when the line ends first. A backslash hides the character after it.
@@ -62,17 +72,20 @@ bool split_line(Loader& l, std::string_view line) {
     l.tokens.clear();
     size_t i = 0;
     while (true) {
-        while (i < line.size() && is_blank(line[i])) ++i;
+        while (i < line.size() && char_class(line[i]) == Char::Blank) ++i;
         if (i == line.size() || line[i] == '#') return true;
         const size_t start = i;
-        while (i < line.size() && !is_blank(line[i]) && line[i] != '#') {
-            if (line[i] != '"') {
+        while (i < line.size()) {
+            const Char c = char_class(line[i]);
+            if (c == Char::Token) {
                 ++i;
-                continue;
+            } else if (c == Char::Quote) {
+                i = quote_end(line, i);
+                if (i == std::string_view::npos)
+                    return fail(l, "unterminated quote in " + quoted(line.substr(start)));
+            } else {
+                break;
             }
-            i = quote_end(line, i);
-            if (i == std::string_view::npos)
-                return fail(l, "unterminated quote in " + quoted(line.substr(start)));
         }
         l.tokens.push_back(line.substr(start, i - start));
     }
@@ -91,15 +104,15 @@ Num read_number(std::string_view s, uint64_t& value) {
 }
 
 bool read_operand(Loader& l, std::string_view token, std::string_view what, uint64_t max, uint64_t& value) {
-    const std::string name(what);
+    const auto name = [what] { return std::string(what); };
     switch (read_number(token, value)) {
         case Num::Ok:
             if (value <= max) return true;
             [[fallthrough]];
         case Num::TooBig:
-            return fail(l, name + " " + shown(token) + " is out of range 0.." + std::to_string(max));
+            return fail(l, name() + " " + shown(token) + " is out of range 0.." + std::to_string(max));
         case Num::Bad:
-            return fail(l, "bad " + name + " " + quoted(token) + ": expected a decimal or 0x hex number");
+            return fail(l, "bad " + name() + " " + quoted(token) + ": expected a decimal or 0x hex number");
     }
     return false;
 }

@@ -87,6 +87,9 @@ bool write_fd(int fd, std::string_view text) {
 }
 
 bool read_fd(int fd, std::string& text) {
+    struct stat file;  // a regular file is read into one buffer of its size, never grown by copies
+    if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0)
+        text.reserve(size_t(file.st_size));
     char block[65536];
     for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
         if (n < 0 && errno == EINTR) continue;

@@ -224,11 +224,22 @@ constexpr bool none_rendered(const uint16_t (&tables)[std::size(kReadOnly)]) {
 }
 static_assert(none_rendered(kReadOnly), "read-only tables have no catalogue row");
 
+// The catalogue row of every table number up to the largest, for a lookup per field.
+constexpr uint8_t kNoRow = 0xFF;
+constexpr uint32_t kTableLimit = kIndex.back().table + 1u;
+constexpr std::array<uint8_t, kTableLimit> kRowOfTable = [] {
+    static_assert(std::size(kRows) < kNoRow, "row numbers leave kNoRow free");
+    std::array<uint8_t, kTableLimit> rows{};
+    rows.fill(kNoRow);
+    for (const IndexEntry& e : kIndex) rows[e.table] = e.row;
+    return rows;
+}();
+
 }  // namespace
 
 const Rendering* find_rendering(uint32_t table) {
-    const IndexEntry* e = find_entry(table);
-    return e ? &kRows[e->row].rendering : nullptr;
+    if (table >= kTableLimit || kRowOfTable[table] == kNoRow) return nullptr;
+    return &kRows[kRowOfTable[table]].rendering;
 }
 
 #ifdef KDSPRINT_TRACE

@@ -156,6 +156,4 @@ void put_chars(const char* s) {
     for (; *s != '\0'; ++s) line_put_char(uint8_t(*s));
 }
 
-void put_repeated(uint8_t c, unsigned n) {
-    for (unsigned i = 0; i < n; ++i) line_put_char(c);
-}
+void put_repeated(uint8_t c, unsigned n) { line_put_repeated(c, n); }

@@ -13,6 +13,8 @@ inline void line_put_char(uint8_t c) {
 
 // Appends n bytes; what does not fit is dropped.
 void line_put_bytes(const uint8_t* bytes, unsigned n);
+// Appends n copies of c; what does not fit is dropped.
+void line_put_repeated(uint8_t c, unsigned n);
 
 // Appends a character taken from a record's text. A control character (0x00-0x1F, 0x7F) shows as
 // '?': a name must not end a line of the printout or reach a terminal as a control sequence.

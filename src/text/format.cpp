@@ -22,9 +22,7 @@ constexpr uint8_t kDigitChars[16] = {
 // clang-format on
 }  // namespace
 
-void line_put_spaces(uint8_t n) {
-    for (uint8_t i = 0; i < n; ++i) line_put_char(' ');
-}
+void line_put_spaces(uint8_t n) { line_put_repeated(' ', n); }
 
 void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
     const uint8_t tens = tens_digit(v);

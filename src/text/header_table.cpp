@@ -297,22 +297,34 @@ constexpr bool each_item_in_one_table() {
 }
 static_assert(each_item_in_one_table(), "an item has its header in one table only");
 
-struct ByItem {
-    template <typename Row>
-    bool operator()(const Row& row, uint16_t item) const {
-        return row.item < item;
-    }
-    template <typename Row>
-    bool operator()(uint16_t item, const Row& row) const {
-        return item < row.item;
-    }
+// Where each item's header rows are, found once when the library is built instead of per line.
+enum class Kind : uint8_t { None, Title, TextPath, Steps };
+struct ItemRows {
+    Kind kind;
+    uint8_t table;   // Steps: the step table
+    uint16_t first;  // the item's first row in its table
+    uint8_t count;
 };
 
-template <typename Row>
-std::span<const Row> rows_of(std::span<const Row> rows, uint16_t item) {
-    const auto [first, last] = std::equal_range(rows.begin(), rows.end(), item, ByItem{});
-    return {first, last};
+template <typename Row, size_t Size>
+constexpr void locate(std::array<ItemRows, kItemCount>& where, const Row (&rows)[Size], Kind kind,
+                      uint8_t table) {
+    for (size_t r = 0; r < Size; ++r) {
+        ItemRows& w = where[rows[r].item];
+        if (w.count == 0) w = {kind, table, uint16_t(r), 0};
+        ++w.count;
+    }
 }
+
+constexpr std::array<ItemRows, kItemCount> kItemRows = [] {
+    std::array<ItemRows, kItemCount> where{};
+    locate(where, kTitleRows, Kind::Title, 0);
+    locate(where, kTextPathRows, Kind::TextPath, 0);
+    locate(where, kFixedRows, Kind::Steps, 0);
+    locate(where, kIndexRows, Kind::Steps, 1);
+    locate(where, kFlagRows, Kind::Steps, 2);
+    return where;
+}();
 
 bool when_holds(When when, uint16_t index) {
     switch (when) {
@@ -330,24 +342,24 @@ constexpr std::span<const HeaderRow> kStepTables[] = {kFixedRows, kIndexRows, kF
 }  // namespace
 
 HeaderSteps item_header_steps(uint16_t item, uint16_t index) {
-    const std::span<const TitleRow> titles = rows_of<TitleRow>(kTitleRows, item);
-    if (!titles.empty()) {
-        KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::Title, size_t(titles.data() - kTitleRows)));
-        return {TL(titles[0].text, kTitleWidth)};
-    }
-    const std::span<const TextPathRow> text_paths = rows_of<TextPathRow>(kTextPathRows, item);
-    if (!text_paths.empty()) {
-        KDSPRINT_TRACE_HOOK(
-            header_row(trace::HeaderTable::TextPath, size_t(text_paths.data() - kTextPathRows)));
-        return {T(text_paths[0].text), S(1), L(text_paths[0].path)};
-    }
-    for (const std::span<const HeaderRow>& table : kStepTables) {
-        for (const HeaderRow& row : rows_of(table, item)) {
-            if (!when_holds(row.when, index)) continue;
-            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable(size_t(&table - kStepTables) + 2),
-                                           size_t(&row - table.data())));
-            return row.steps;
-        }
+    if (item >= kItemCount) return {};
+    const ItemRows& w = kItemRows[item];
+    switch (w.kind) {
+        case Kind::None: return {};
+        case Kind::Title:
+            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::Title, w.first));
+            return {TL(kTitleRows[w.first].text, kTitleWidth)};
+        case Kind::TextPath:
+            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::TextPath, w.first));
+            return {T(kTextPathRows[w.first].text), S(1), L(kTextPathRows[w.first].path)};
+        case Kind::Steps:
+            for (size_t r = w.first; r < size_t(w.first) + w.count; ++r) {
+                const HeaderRow& row = kStepTables[w.table][r];
+                if (!when_holds(row.when, index)) continue;
+                KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable(w.table + 2), r));
+                return row.steps;
+            }
+            return {};
     }
     return {};
 }

@@ -70,6 +70,11 @@ TEST(KdsLoad, FaultsNameTheLineAndWhatIsWrong) {
         {kHeader + "device 7 1\ndevice 7 2\n", "fixture:3: ", "duplicate device 7"},
         {kHeader + "port 1 2 3 4\nport 1 2 3 5 invalid\n", "fixture:3: ", "duplicate port 1 2 3"},
         {kHeader + "phyport 1 2 3\nphyport 1 2 4\n", "fixture:3: ", "duplicate phyport 1 2"},
+        // the first fault wins: a duplicate before a bad line, a bad line before a duplicate
+        {kHeader + "record 9 1 - : 00\nrecord 5 - - : 00\nrecord 9 1 - : 01\nrecord x - - : 00\n",
+         "fixture:4: ", "duplicate record 9 1 -"},
+        {kHeader + "record 2000 1 2 : 00\nrecord y - - : 00\nrecord 2000 1 2 : 00\n",
+         "fixture:3: ", "bad table 'y'"},
         // payload tokens
         {kHeader + "record 1 - - : u8:300\n", "fixture:2: ", "u8 value 300 does not fit in 8 bits"},
         {kHeader + "record 1 - - : u16:65536\n", "fixture:2: ", "u16 value 65536 does not fit in 16 bits"},

@@ -2,7 +2,9 @@
 // operations, and switching between several KDS.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "kds_fixture.h"
 
@@ -188,6 +190,49 @@ TEST(KdsRead, SetDbPtrSwitchesBetweenOpenKds) {
         EXPECT_EQ(db_calc_phy_to_log_port(1, 0, 0, result), 0);
         EXPECT_EQ(db_calc_slot_relport_phyport(1, 0, result), 0);
     }
+}
+
+// Records in any order: tables that fill their index range, sparse ones, two indexes, large
+// table numbers. Every record reads back, and no index next to one does.
+TEST(KdsRead, EveryRecordIsFoundWhateverTheOrder) {
+    struct Stored {
+        uint32_t table;
+        uint16_t index1, index2;
+    };
+    std::vector<Stored> stored;
+    for (uint16_t i = 0; i < 300; ++i) stored.push_back({5, i, kNoIndex});
+    for (uint16_t i : {0, 7, 1000, 65534}) stored.push_back({6, i, kNoIndex});
+    for (uint16_t i = 2; i < 14; ++i)
+        for (uint16_t j = 0; j < 8; ++j) stored.push_back({57, i, j});
+    for (uint32_t t : {0u, 1023u, 1024u, 70000u, 0xFFFFFFFFu}) stored.push_back({t, kNoIndex, kNoIndex});
+    std::string text = "kds 1\n";
+    for (size_t k = 0; k < stored.size(); ++k) {  // a fixed shuffle: 7 and the 405 records share no factor
+        const Stored& s = stored[(k * 7 + 3) % stored.size()];
+        auto index = [](uint16_t i) { return i == kNoIndex ? std::string("-") : std::to_string(i); };
+        text += "record " + std::to_string(s.table) + " " + index(s.index1) + " " + index(s.index2) +
+                " : u32:" + std::to_string(s.table ^ s.index1 << 8 ^ s.index2) + "\n";
+    }
+    Kds kds(text);
+    ASSERT_EQ(kds.error(), "");
+    kds.select();
+    for (const Stored& s : stored) {
+        Read r(s.table, s.index1, s.index2);
+        EXPECT_EQ(r.count, 4) << s.table << " " << s.index1 << " " << s.index2;
+        uint32_t value = 0;
+        std::memcpy(&value, r.buffer, 4);
+        EXPECT_EQ(value, uint32_t(s.table ^ s.index1 << 8 ^ s.index2)) << s.table << " " << s.index1;
+    }
+    const Stored absent[] = {{5, 300, kNoIndex},
+                             {5, 0, 0},
+                             {6, 8, kNoIndex},
+                             {57, 1, 0},
+                             {57, 2, 8},
+                             {57, 14, 0},
+                             {1, 0, 0},
+                             {1025, kNoIndex, kNoIndex},
+                             {70001, kNoIndex, kNoIndex}};
+    for (const Stored& s : absent)
+        EXPECT_EQ(Read(s.table, s.index1, s.index2).count, 0) << s.table << " " << s.index1;
 }
 
 // No KDS selected, or the selected one closed: everything reads as absent.
