@@ -14,7 +14,15 @@ bool g_counting = false;
 size_t g_allocations = 0;
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KDSPRINT_MALLOC_OF_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KDSPRINT_MALLOC_OF_ASAN 1
+#endif
+
+#ifdef KDSPRINT_MALLOC_OF_ASAN
 #define KDSPRINT_COUNTS_MALLOC 0  // the sanitizer owns malloc
 #else
 #define KDSPRINT_COUNTS_MALLOC 1
