@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -86,17 +87,21 @@ bool write_fd(int fd, std::string_view text) {
     return true;
 }
 
-bool read_fd(int fd, std::string& text) {
-    struct stat file;  // a regular file is read into one buffer of its size, never grown by copies
-    if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0)
-        text.reserve(size_t(file.st_size));
-    char block[65536];
-    for (ssize_t n; (n = read(fd, block, sizeof block)) != 0;) {
+// Reads a regular file in one read of its size (and one more that finds its end in the byte to
+// spare), anything else and a file that grew a block at a time.
+bool read_fd(int fd, FileText& text) {
+    struct stat file;
+    size_t block = 65536;
+    if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) block = size_t(file.st_size) + 1;
+    while (true) {
+        char* to = text.room(block);
+        const ssize_t n = read(fd, to, text.spare());
+        if (n == 0) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        text.append(block, size_t(n));
+        text.grow(size_t(n));
+        block = 65536;
     }
-    return true;
 }
 
 // Where the output goes: standard output, a device or pipe written as it is, or a regular file
@@ -187,7 +192,17 @@ int report_failure(const char* what, const std::string& shown, int status) {
     return status;
 }
 
-bool read_input(const char* path, std::string& text) {
+char* FileText::room(size_t more) {
+    if (spare() == 0) {
+        capacity_ = std::max(size_ + more, 2 * capacity_);
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity_);
+        if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+        bytes_ = std::move(bytes);
+    }
+    return bytes_.get() + size_;
+}
+
+bool read_input(const char* path, FileText& text) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return report_failure("open", shown_name(path), false);
     const bool ok = read_fd(fd, text);
@@ -220,14 +235,14 @@ int write_printout(const char* out, const char* code_page, const std::function<i
             return report_failure("write", target, kWriteFailed);
         return kOk;
     }
-    std::string text;
+    FileText text;
     if (!temp.create(temp_folder(), "kdsprint-"))
         return report_failure("create a file in", shown_name(temp_folder()), kWriteFailed);
     errno = 0;
     if (print(temp.path()) != 1 || lseek(temp.fd(), 0, SEEK_SET) != 0 || !read_fd(temp.fd(), text))
         return report_failure("write", target, kWriteFailed);
     temp.remove();
-    return deliver(d, target, code_page != nullptr ? to_utf8(text, code_page) : text);
+    return deliver(d, target, code_page != nullptr ? to_utf8(text.view(), code_page) : text.view());
 }
 
 int write_stdout(std::string_view text) {

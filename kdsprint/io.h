@@ -1,7 +1,9 @@
 // The command's files and streams: input files read whole; a printout replaces its file only when
 // it is complete, never an input KDS; every write to standard output is checked.
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,23 @@ std::string shown_name(std::string_view name);
 // "kdsprint: cannot WHAT SHOWN: reason from errno"; returns status.
 int report_failure(const char* what, const std::string& shown, int status);
 
+// The bytes of a file read whole. Not a std::string: a string clears its bytes before they are read
+// into, which costs as much as reading them.
+class FileText {
+  public:
+    std::string_view view() const { return {bytes_.get(), size_}; }
+    // Where the next bytes go: spare() of them, at least one; a full buffer grows by at least more.
+    char* room(size_t more);
+    size_t spare() const { return capacity_ - size_; }
+    void grow(size_t read) { size_ += read; }
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 // Reads all of the file at path; false, after a message naming it and the reason, when it cannot.
-bool read_input(const char* path, std::string& text);
+bool read_input(const char* path, FileText& text);
 
 // kUsage after a message when out names one of the inputs (links resolved), else kOk.
 int refuse_input_as_output(const char* out, const std::vector<const char*>& inputs);

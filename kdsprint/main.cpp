@@ -212,10 +212,10 @@ struct LoadedKds {
 
 // Loads path, set to print in language unless that is -1; false after a message.
 bool load(const char* path, int language, LoadedKds& into) {
-    std::string text;
+    FileText text;
     if (!read_input(path, text)) return false;
     char error[1024] = "";
-    into.kds = dtb_parse(text.data(), text.size(), path, error, sizeof error);
+    into.kds = dtb_parse(text.view().data(), text.view().size(), path, error, sizeof error);
     if (into.kds == nullptr) std::fprintf(stderr, "kdsprint: %s\n", error);
     if (into.kds != nullptr && language >= 0) dtb_set_language(into.kds, unsigned(language));
     return into.kds != nullptr;
