@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,20 @@ class RecordStore {
     };
 
     void reserve(size_t records) { entries_.reserve(records); }  // the loader's estimate: one a line
-    void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
+    void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+        std::memcpy(room(size), bytes, size);
+        add_written(table, index, size, count);
+    }
+    // Adding in two steps, for a loader that reads the bytes straight into the store: room() is
+    // where up to max_size bytes may be written, add_written() stores the first size of them.
+    // Another room() call before add_written() drops what was written.
+    uint8_t* room(uint8_t max_size) {
+        if (block_fill_ + kRecordHead + max_size > kBlockSize) new_block();
+        return block_ + block_fill_ + kRecordHead;
+    }
+    void add_written(uint32_t table, uint32_t index, uint8_t size, uint8_t count) {
+        entries_.push_back({table, index, seal(size, count)});
+    }
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
     // After finish(): the record of table and index becomes this one, stored or not before.
@@ -73,7 +87,15 @@ class RecordStore {
     void sort_by_table();
     void make_slots(uint32_t table);
     void index_tables();  // table starts and slots of the sorted entries
-    uint32_t store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count);
+    void new_block();
+    // Completes the record written at room(): its size and count; returns its offset.
+    uint32_t seal(uint8_t size, uint8_t count) {
+        block_[block_fill_] = size;
+        block_[block_fill_ + 1] = count;
+        const uint32_t offset = block_offset_ + block_fill_;
+        block_fill_ += kRecordHead + size;
+        return offset;
+    }
     bool search(uint32_t table, uint32_t index, View& record) const;
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
@@ -91,6 +113,8 @@ class RecordStore {
     std::vector<Slots> table_slots_;  // per table below kDenseTables
     std::vector<uint32_t> slots_;     // record offsets
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    uint8_t* block_ = nullptr;   // the last block, which room() fills
+    uint32_t block_offset_ = 0;  // of block_
     uint32_t block_fill_ = kBlockSize;
 };
 

@@ -89,7 +89,7 @@ void check_text(Loader& l, std::string_view token) {
                 "store it in the code page of the KDS's language");
 }
 
-void check_language(Loader& l, uint64_t key, const Record& r) {
+void check_language(Loader& l, uint64_t key, const RecordStore::View& r) {
     if (l.probing || key != kLanguageKey || r.count == 0 || r.size == 0 || r.bytes[0] < kLanguageCount)
         return;
     warn(l, "language " + std::to_string(r.bytes[0]) + " in table 10 is above " +

@@ -32,7 +32,6 @@ struct Statement {
 };
 
 constexpr uint32_t kAnyTable = 0xFFFFFFFF;
-constexpr uint32_t kMaxIndex = 0xFFFE;  // kNoIndex is written '-'
 
 // The statements with their leading number operands; what may follow those is the statement's own.
 // clang-format off
@@ -147,7 +146,7 @@ bool record(Loader& l, Line& line) {
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
     l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count);
-    check_language(l, key, r);
+    check_language(l, key, {r.bytes.data(), r.size, r.count});
     return true;
 }
 
@@ -240,9 +239,23 @@ size_t line_count(std::string_view text) {
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
     if (!l.probing) l.kds.records.reserve(line_count(text));
-    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
-        if (!load_line(l, text.substr(0, end))) return false;
-    if (!text.empty() && !load_line(l, text)) return false;  // the last line, without a line end
+    // A checking or probing load does more for a record than the plain lines do.
+    const bool plain = l.plain_lines && !l.checking && !l.probing;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // Lines that start before it end with a line feed; the last line may come without one.
+    const char* const fed = at + (text.rfind('\n') + 1);  // npos + 1: none
+    while (at != end) {
+        if (plain && at < fed && l.header_line != 0) {
+            if (const char* next = load_plain_line(l, at, end)) {
+                at = next;
+                continue;
+            }
+        }
+        const auto* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        if (!load_line(l, std::string_view(at, size_t((stop != nullptr ? stop : end) - at)))) return false;
+        at = stop != nullptr ? stop + 1 : end;
+    }
     if (l.header_line == 0) {
         l.line = 1;
         return fail(l, "missing 'kds 1' header: no statements");
@@ -283,19 +296,19 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
     return nullptr;
 }
 
-// A fast load first, and when that fails, a checking load that names the first fault by its
-// line. Returns the KDS, or null with the error.
-Kds* load_checked(std::string_view name, std::string_view source, std::string& error) {
+}  // namespace
+
+// A fast load first, and when that fails, a checking load that names the first fault by its line.
+Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines) {
     for (const bool checking : {false, true}) {
         auto kds = std::make_unique<Kds>();
         Loader l(name, source, *kds, checking);
+        l.plain_lines = plain_lines;
         if (load_text(l, source)) return kds.release();
         error = l.error;
     }
     return nullptr;
 }
-
-}  // namespace
 
 }  // namespace dtb
 
@@ -304,7 +317,7 @@ extern "C" {
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
     const std::string_view source = text != nullptr ? std::string_view(text, size) : std::string_view();
     std::string message;
-    dtb::Kds* kds = dtb::load_checked(name != nullptr ? name : "<memory>", source, message);
+    dtb::Kds* kds = dtb::load_kds(name != nullptr ? name : "<memory>", source, message);
     if (kds == nullptr) dtb::put_error(error, error_size, message);
     return kds;
 }

@@ -17,6 +17,18 @@
 
 namespace dtb {
 
+constexpr uint32_t kMaxIndex = 0xFFFE;  // of index1 and index2; kNoIndex is written '-'
+
+// The value of each hex digit character; -1 for every other character.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int d = 0; d < 10; ++d) values['0' + d] = int8_t(d);
+    for (int d = 0; d < 6; ++d) values['a' + d] = values['A' + d] = int8_t(10 + d);
+    return values;
+}();
+inline int hex_value(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
+
 struct Loader {
     Loader(std::string_view n, std::string_view s, Kds& k, bool c = false)
         : name(n), source(s), kds(k), checking(c) {}
@@ -26,6 +38,7 @@ struct Loader {
     // A fast load leaves duplicate records to the end; a checking load (run after a fast load
     // failed) finds every fault at its line, the first one ending the load.
     bool checking;
+    bool plain_lines = true;  // plain record and keyed lines take load_plain_line
     std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys so far
     size_t line = 0;                                        // 1-based line under work
     size_t header_line = 0;                                 // 0: no 'kds' header yet
@@ -78,6 +91,13 @@ bool put_payload_token(Loader& l, std::string_view token, Payload& p);
 
 // Loads every statement of text into l.kds.
 bool load_text(Loader& l, std::string_view text);
+// Loads the line starting at at, which a line feed ends before end (the end of the text), when it
+// is a plain record or keyed line, and returns where the next line starts; null, with nothing
+// loaded, for any other line.
+const char* load_plain_line(Loader& l, const char* at, const char* end);
+// Loads source as dtb_parse does; null with the error when it does not load. Without plain_lines
+// every line takes the general path: tests compare the two.
+Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines = true);
 
 // The 'charset' statement: 'utf-8' says that the text of str: and bytes: tokens is UTF-8, to be
 // stored in the code page of the KDS's language (entry 0 of table 10, wherever it stands).
@@ -88,6 +108,6 @@ bool put_literal(Loader& l, std::string_view token, std::string_view run);
 // After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset.
 void check_text(Loader& l, std::string_view token);
 // After a record is stored: warns when it sets a language the texts do not have.
-void check_language(Loader& l, uint64_t key, const Record& r);
+void check_language(Loader& l, uint64_t key, const RecordStore::View& r);
 
 }  // namespace dtb

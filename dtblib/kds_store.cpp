@@ -13,26 +13,16 @@ constexpr auto kBefore = [](const auto& a, const auto& b) {
 constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
 }  // namespace
 
-uint32_t RecordStore::store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count) {
-    if (block_fill_ + kRecordHead + size > kBlockSize) {
-        blocks_.push_back(std::make_unique<uint8_t[]>(kBlockSize));
-        block_fill_ = 0;
-    }
-    uint8_t* to = blocks_.back().get() + block_fill_;
-    to[0] = size;
-    to[1] = count;
-    std::memcpy(to + kRecordHead, bytes, size);
-    const uint32_t offset = uint32_t((blocks_.size() - 1) * kBlockSize + block_fill_);
-    block_fill_ += uint32_t(kRecordHead + size);
-    return offset;
-}
-
-void RecordStore::add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    entries_.push_back({table, index, store_bytes(bytes, size, count)});
+void RecordStore::new_block() {
+    blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kBlockSize));
+    block_ = blocks_.back().get();
+    block_offset_ = uint32_t((blocks_.size() - 1) * kBlockSize);
+    block_fill_ = 0;
 }
 
 void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    const Entry e{table, index, store_bytes(bytes, size, count)};
+    std::memcpy(room(size), bytes, size);
+    const Entry e{table, index, seal(size, count)};
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, kBefore);
     if (at != entries_.end() && kSame(*at, e)) {
         at->offset = e.offset;
