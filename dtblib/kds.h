@@ -40,7 +40,8 @@ class RecordStore {
         return block_ + block_fill_ + kRecordHead;
     }
     void add_written(uint32_t table, uint32_t index, uint8_t size, uint8_t count) {
-        entries_.push_back({table, index, seal(size, count)});
+        const Entry e{table, index, seal(size, count)};
+        (entries_.empty() || before(entries_.back(), e) ? entries_ : strays_).push_back(e);
     }
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
@@ -65,7 +66,7 @@ class RecordStore {
         auto [first, last] = table_range(table);
         return first != last;
     }
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return entries_.size() + strays_.size(); }
 
   private:
     struct Entry {
@@ -84,7 +85,10 @@ class RecordStore {
     static constexpr uint32_t kNoSlots = 0xFFFFFFFF;  // also: a slot without a record
     static constexpr uint32_t kRecordHead = 2;        // size and count before the bytes
 
-    void sort_by_table();
+    static bool before(const Entry& a, const Entry& b) {
+        return a.table != b.table ? a.table < b.table : a.index < b.index;
+    }
+    bool merge_strays();  // false when a stray has the table and index of another record
     void make_slots(uint32_t table);
     void index_tables();  // table starts and slots of the sorted entries
     void new_block();
@@ -107,7 +111,8 @@ class RecordStore {
         return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
     }
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // in order while adding: what comes out of order waits in strays_
+    std::vector<Entry> strays_;
     // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
     std::vector<uint32_t> table_start_;
     std::vector<Slots> table_slots_;  // per table below kDenseTables

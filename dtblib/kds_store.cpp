@@ -7,9 +7,6 @@
 namespace dtb {
 
 namespace {
-constexpr auto kBefore = [](const auto& a, const auto& b) {
-    return a.table != b.table ? a.table < b.table : a.index < b.index;
-};
 constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
 }  // namespace
 
@@ -23,7 +20,7 @@ void RecordStore::new_block() {
 void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
     std::memcpy(room(size), bytes, size);
     const Entry e{table, index, seal(size, count)};
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, kBefore);
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, before);
     if (at != entries_.end() && kSame(*at, e)) {
         at->offset = e.offset;
     } else {
@@ -32,20 +29,25 @@ void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, 
     index_tables();
 }
 
-// Buckets the entries by table, then sorts each table's entries unless they came in order: files
-// list a table's records together far more often than all tables in order.
-void RecordStore::sort_by_table() {
-    const auto bucket = [](uint32_t table) { return std::min(table, kDenseTables); };
-    std::vector<uint32_t> next(kDenseTables + 2, 0);
-    for (const Entry& e : entries_) ++next[bucket(e.table) + 1];
-    for (uint32_t t = 0; t <= kDenseTables; ++t) next[t + 1] += next[t];
-    std::vector<Entry> sorted(entries_.size());
-    for (const Entry& e : entries_) sorted[next[bucket(e.table)]++] = e;
-    entries_.swap(sorted);
-    for (uint32_t t = 0, first = 0; t <= kDenseTables; first = next[t++]) {
-        const auto from = entries_.begin() + first, to = entries_.begin() + next[t];
-        if (!std::is_sorted(from, to, kBefore)) std::sort(from, to, kBefore);
+// Files list nearly all records in order: the few added out of order are sorted and merged in
+// from the back, in place.
+bool RecordStore::merge_strays() {
+    std::sort(strays_.begin(), strays_.end(), before);
+    bool unique = std::adjacent_find(strays_.begin(), strays_.end(), kSame) == strays_.end();
+    const size_t kept = entries_.size();
+    entries_.resize(kept + strays_.size());
+    Entry* const first = entries_.data();
+    Entry *in = first + kept, *out = first + entries_.size();
+    for (auto stray = strays_.end(); stray != strays_.begin();) {
+        if (in != first && before(stray[-1], in[-1])) {
+            *--out = *--in;
+            continue;
+        }
+        if (in != first && kSame(stray[-1], in[-1])) unique = false;
+        *--out = *--stray;
     }
+    strays_ = {};
+    return unique;
 }
 
 // Slots for a table whose index pairs fill at least two thirds of their rectangle.
@@ -53,11 +55,10 @@ void RecordStore::make_slots(uint32_t table) {
     const Entry* first = entries_.data() + table_start_[table];
     const Entry* last = entries_.data() + table_start_[table + 1];
     if (first == last) return;
-    uint32_t low1 = 0xFFFF, high1 = 0, low2 = 0xFFFF, high2 = 0;
-    for (const Entry* e = first; e != last; ++e) {
-        low1 = std::min(low1, e->index >> 16), high1 = std::max(high1, e->index >> 16);
+    const uint32_t low1 = first->index >> 16, high1 = last[-1].index >> 16;  // sorted by index
+    uint32_t low2 = 0xFFFF, high2 = 0;
+    for (const Entry* e = first; e != last; ++e)
         low2 = std::min(low2, e->index & 0xFFFF), high2 = std::max(high2, e->index & 0xFFFF);
-    }
     const uint64_t span1 = high1 - low1 + 1, span2 = high2 - low2 + 1, count = uint64_t(last - first);
     if (span1 * span2 > count + count / 2 + 16) return;
     Slots& s = table_slots_[table];
@@ -68,9 +69,10 @@ void RecordStore::make_slots(uint32_t table) {
 }
 
 bool RecordStore::finish() {
-    if (!std::is_sorted(entries_.begin(), entries_.end(), kBefore)) sort_by_table();
-    entries_.shrink_to_fit();
-    if (std::adjacent_find(entries_.begin(), entries_.end(), kSame) != entries_.end()) return false;
+    // Entries in order are unique: only strays may repeat a record.
+    if (!strays_.empty() && !merge_strays()) return false;
+    // The loader reserves one entry a line; giving back a little is not worth a copy of them all.
+    if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
     index_tables();
     return true;
 }
