@@ -67,6 +67,8 @@ class RecordStore {
         return first != last;
     }
     size_t size() const { return entries_.size() + strays_.size(); }
+    // After finish(): whether other holds the same records (table, index, bytes and count).
+    bool same_records(const RecordStore& other) const;
 
   private:
     struct Entry {
@@ -133,9 +135,12 @@ struct Record {
 struct Port {
     uint16_t logical;
     bool valid;
+    bool operator==(const Port&) const = default;
 };
 
 struct Kds {
+    bool operator==(const Kds& other) const;  // the same records, ports, country and warnings
+
     RecordStore records;  // index: index1 << 16 | index2
     RecordStore keyed;    // index: the key position
     std::unordered_map<uint16_t, uint8_t> devices;

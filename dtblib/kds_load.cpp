@@ -281,12 +281,26 @@ struct CloseFile {
 };
 using File = std::unique_ptr<FILE, CloseFile>;
 
-bool read_all(FILE* file, std::string& text) {
+// The whole of a file, read into one buffer of the file's size.
+struct FileText {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+
+// Reads until the end of the file; one read when the file keeps the size it had when opened, more
+// (and a larger buffer) when it grows meanwhile.
+bool read_all(FILE* file, FileText& text) {
     struct stat status;
-    if (fstat(fileno(file), &status) == 0 && status.st_size > 0) text.reserve(size_t(status.st_size));
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+    const bool sized = fstat(fileno(file), &status) == 0 && status.st_size > 0;
+    size_t capacity = sized ? size_t(status.st_size) + 1 : 65536;  // + 1: the end shows at once
+    text.data = std::make_unique_for_overwrite<char[]>(capacity);
+    while ((text.size += std::fread(text.data.get() + text.size, 1, capacity - text.size, file)) ==
+           capacity) {
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(larger.get(), text.data.get(), text.size);
+        text.data = std::move(larger);
+        capacity *= 2;
+    }
     return std::ferror(file) == 0;
 }
 
@@ -326,10 +340,10 @@ void* dtb_open(const char* path, char* error, size_t error_size) {
     if (path == nullptr) return dtb::file_error("<no path>", "cannot open", EINVAL, error, error_size);
     const dtb::File file(std::fopen(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
-    std::string text;
+    dtb::FileText text;
     if (!dtb::read_all(file.get(), text))
         return dtb::file_error(path, "cannot read", errno, error, error_size);
-    return dtb_parse(text.data(), text.size(), path, error, error_size);
+    return dtb_parse(text.data.get(), text.size, path, error, error_size);
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "code_page.h"
 #include "external/dtb.h"
 #include "kds.h"
+#include "kds_load.h"
 
 namespace dtb {
 
@@ -95,9 +96,6 @@ bool load_text(Loader& l, std::string_view text);
 // is a plain record or keyed line, and returns where the next line starts; null, with nothing
 // loaded, for any other line.
 const char* load_plain_line(Loader& l, const char* at, const char* end);
-// Loads source as dtb_parse does; null with the error when it does not load. Without plain_lines
-// every line takes the general path: tests compare the two.
-Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines = true);
 
 // The 'charset' statement: 'utf-8' says that the text of str: and bytes: tokens is UTF-8, to be
 // stored in the code page of the KDS's language (entry 0 of table 10, wherever it stands).

@@ -111,4 +111,19 @@ bool RecordStore::search(uint32_t table, uint32_t index, View& record) const {
     return true;
 }
 
+bool RecordStore::same_records(const RecordStore& other) const {
+    const auto same = [&](const Entry& a, const Entry& b) {
+        const View x = view(a.offset), y = other.view(b.offset);
+        return kSame(a, b) && x.size == y.size && x.count == y.count &&
+               std::equal(x.bytes, x.bytes + x.size, y.bytes);
+    };
+    return std::equal(entries_.begin(), entries_.end(), other.entries_.begin(), other.entries_.end(), same);
+}
+
+bool Kds::operator==(const Kds& other) const {
+    return records.same_records(other.records) && keyed.same_records(other.keyed) &&
+           devices == other.devices && ports == other.ports && phyports == other.phyports &&
+           country == other.country && warnings == other.warnings;
+}
+
 }  // namespace dtb
