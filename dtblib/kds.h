@@ -39,9 +39,11 @@ class RecordStore {
         if (block_fill_ + kRecordHead + max_size > kBlockSize) new_block();
         return block_ + block_fill_ + kRecordHead;
     }
-    void add_written(uint32_t table, uint32_t index, uint8_t size, uint8_t count) {
+    [[gnu::always_inline]] void add_written(uint32_t table, uint32_t index, uint8_t size, uint8_t count) {
         const Entry e{table, index, seal(size, count)};
-        (entries_.empty() || before(entries_.back(), e) ? entries_ : strays_).push_back(e);
+        if (entries_.size() == entries_.capacity() || (!entries_.empty() && !before(entries_.back(), e)))
+            return add_entry(e);
+        entries_.push_back(e);
     }
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
@@ -90,7 +92,8 @@ class RecordStore {
     static bool before(const Entry& a, const Entry& b) {
         return a.table != b.table ? a.table < b.table : a.index < b.index;
     }
-    bool merge_strays();  // false when a stray has the table and index of another record
+    void add_entry(const Entry& e);  // to strays_ when out of order
+    bool merge_strays();             // false when a stray has the table and index of another record
     void make_slots(uint32_t table);
     void index_tables();  // table starts and slots of the sorted entries
     void new_block();

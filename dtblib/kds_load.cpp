@@ -246,12 +246,7 @@ bool load_text(Loader& l, std::string_view text) {
     // Lines that start before it end with a line feed; the last line may come without one.
     const char* const fed = at + (text.rfind('\n') + 1);  // npos + 1: none
     while (at != end) {
-        if (plain && at < fed && l.header_line != 0) {
-            if (const char* next = load_plain_line(l, at, end)) {
-                at = next;
-                continue;
-            }
-        }
+        if (plain && l.header_line != 0 && (at = load_plain_lines(l, at, fed, end)) == end) break;
         const auto* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
         if (!load_line(l, std::string_view(at, size_t((stop != nullptr ? stop : end) - at)))) return false;
         at = stop != nullptr ? stop + 1 : end;

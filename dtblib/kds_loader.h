@@ -92,10 +92,10 @@ bool put_payload_token(Loader& l, std::string_view token, Payload& p);
 
 // Loads every statement of text into l.kds.
 bool load_text(Loader& l, std::string_view text);
-// Loads the line starting at at, which a line feed ends before end (the end of the text), when it
-// is a plain record or keyed line, and returns where the next line starts; null, with nothing
-// loaded, for any other line.
-const char* load_plain_line(Loader& l, const char* at, const char* end);
+// Loads the lines from at on while they are plain record or keyed lines, up to fed at most (every
+// line starting before fed ends with a line feed; end: the end of the text). Returns where it
+// stopped: fed, or the start of a line it left untouched for the general path.
+const char* load_plain_lines(Loader& l, const char* at, const char* fed, const char* end);
 
 // The 'charset' statement: 'utf-8' says that the text of str: and bytes: tokens is UTF-8, to be
 // stored in the code page of the KDS's language (entry 0 of table 10, wherever it stands).
@@ -105,7 +105,12 @@ bool set_charset(Loader& l, std::string_view name);
 bool put_literal(Loader& l, std::string_view token, std::string_view run);
 // After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset.
 void check_text(Loader& l, std::string_view token);
-// After a record is stored: warns when it sets a language the texts do not have.
-void check_language(Loader& l, uint64_t key, const RecordStore::View& r);
+constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);  // entry 0 of table 10
+// Warns when the language record r sets a language the texts do not have.
+void check_language_record(Loader& l, const RecordStore::View& r);
+// After a record is stored: inline, as it comes for every record.
+inline void check_language(Loader& l, uint64_t key, const RecordStore::View& r) {
+    if (key == kLanguageKey) check_language_record(l, r);
+}
 
 }  // namespace dtb

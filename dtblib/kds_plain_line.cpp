@@ -148,10 +148,19 @@ Text plain_keyed(Loader& l, Text at, Text end) {
 
 }  // namespace
 
-const char* load_plain_line(Loader& l, const char* at, const char* end) {
-    if (skip(at, end, "record ")) return plain_record(l, at, end);
-    if (skip(at, end, "keyed ")) return plain_keyed(l, at, end);
-    return nullptr;
+const char* load_plain_lines(Loader& l, const char* at, const char* fed, const char* end) {
+    for (Text next; at != fed; at = next) {
+        Text line = at;
+        if (skip(line, end, "record ")) {
+            next = plain_record(l, line, end);
+        } else if (skip(line, end, "keyed ")) {
+            next = plain_keyed(l, line, end);
+        } else {
+            break;
+        }
+        if (next == nullptr) break;
+    }
+    return at;
 }
 
 }  // namespace dtb

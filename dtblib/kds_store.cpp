@@ -29,6 +29,10 @@ void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, 
     index_tables();
 }
 
+void RecordStore::add_entry(const Entry& e) {
+    (entries_.empty() || before(entries_.back(), e) ? entries_ : strays_).push_back(e);
+}
+
 // Files list nearly all records in order: the few added out of order are sorted and merged in
 // from the back, in place.
 bool RecordStore::merge_strays() {
