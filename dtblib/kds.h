@@ -93,7 +93,8 @@ class RecordStore {
         return a.table != b.table ? a.table < b.table : a.index < b.index;
     }
     void add_entry(const Entry& e);  // to strays_ when out of order
-    bool merge_strays();             // false when a stray has the table and index of another record
+    void sort_strays();
+    bool merge_strays();  // false when a stray has the table and index of another record
     void make_slots(uint32_t table);
     void index_tables();  // table starts and slots of the sorted entries
     void new_block();

@@ -33,22 +33,44 @@ void RecordStore::add_entry(const Entry& e) {
     (entries_.empty() || before(entries_.back(), e) ? entries_ : strays_).push_back(e);
 }
 
+// Buckets the strays by table, then sorts each table's strays unless they came in order: a table
+// listed out of place usually lists its own records in order.
+void RecordStore::sort_strays() {
+    const auto bucket = [](uint32_t table) { return std::min(table, kDenseTables); };
+    std::vector<uint32_t> next(kDenseTables + 2, 0);
+    for (const Entry& e : strays_) ++next[bucket(e.table) + 1];
+    for (uint32_t t = 0; t <= kDenseTables; ++t) next[t + 1] += next[t];
+    std::vector<Entry> sorted(strays_.size());
+    for (const Entry& e : strays_) sorted[next[bucket(e.table)]++] = e;
+    strays_.swap(sorted);
+    for (uint32_t t = 0, first = 0; t <= kDenseTables; first = next[t++]) {
+        const auto from = strays_.begin() + first, to = strays_.begin() + next[t];
+        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
+    }
+}
+
 // Files list nearly all records in order: the few added out of order are sorted and merged in
-// from the back, in place.
+// from the back, in place. The entries between two strays move at once; a stray's place is
+// searched from the place of the one after it, as strays mostly come in runs.
 bool RecordStore::merge_strays() {
-    std::sort(strays_.begin(), strays_.end(), before);
+    sort_strays();
     bool unique = std::adjacent_find(strays_.begin(), strays_.end(), kSame) == strays_.end();
     const size_t kept = entries_.size();
     entries_.resize(kept + strays_.size());
     Entry* const first = entries_.data();
     Entry *in = first + kept, *out = first + entries_.size();
     for (auto stray = strays_.end(); stray != strays_.begin();) {
-        if (in != first && before(stray[-1], in[-1])) {
-            *--out = *--in;
-            continue;
-        }
-        if (in != first && kSame(stray[-1], in[-1])) unique = false;
-        *--out = *--stray;
+        --stray;
+        // Galloping back from in, then a binary search: the first entry that goes after the stray.
+        size_t step = 1;
+        while (step <= size_t(in - first) && before(*stray, in[-ptrdiff_t(step)])) step *= 2;
+        Entry* const low = in - std::min(step, size_t(in - first));
+        Entry* const place = std::upper_bound(low, in - step / 2, *stray, before);
+        if (place != first && kSame(place[-1], *stray)) unique = false;
+        out -= in - place;
+        std::memmove(out, place, size_t(in - place) * sizeof(Entry));
+        in = place;
+        *--out = *stray;
     }
     strays_ = {};
     return unique;

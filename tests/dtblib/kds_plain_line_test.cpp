@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,50 @@ TEST(KdsPlainLine, StoreOrderAndDuplicates) {
             EXPECT_EQ(v.bytes[0], uint8_t(t));
             EXPECT_FALSE(store.find(t, t % 3 + 1, v)) << t;
         }
+    }
+}
+
+// Tables listed in order with runs of records moved elsewhere, as files do, and with shuffled
+// records: the store holds what a store filled in order holds, and finds a repeat anywhere.
+TEST(KdsPlainLine, StoreMergesRunsAddedOutOfOrder) {
+    struct Key {
+        uint32_t table, index;
+    };
+    std::vector<Key> sorted;
+    for (uint32_t table : {3u, 9u, 156u, 157u, 700u, 1023u, 1024u, 5000u})
+        for (uint32_t index = 0; index < 40; ++index) sorted.push_back({table, index << 16 | 0xFFFF});
+    const auto fill = [](dtb::RecordStore& store, const std::vector<Key>& keys) {
+        for (const Key& k : keys) {
+            const uint8_t bytes[] = {uint8_t(k.table), uint8_t(k.index >> 16)};
+            store.add(k.table, k.index, bytes, 2, 2);
+        }
+        return store.finish();
+    };
+    dtb::RecordStore expected;
+    ASSERT_TRUE(fill(expected, sorted));
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Key> keys = sorted;
+        if (round % 4 == 3) {
+            std::shuffle(keys.begin(), keys.end(), random);
+        } else {
+            for (int move = 0; move < 1 + round % 4; ++move) {  // a run taken out and put elsewhere
+                const size_t from = random() % keys.size(), length = 1 + random() % 60;
+                const auto first = keys.begin() + ptrdiff_t(from);
+                const auto last = keys.begin() + ptrdiff_t(std::min(keys.size(), from + length));
+                std::vector<Key> run(first, last);
+                keys.erase(first, last);
+                keys.insert(keys.begin() + ptrdiff_t(random() % (keys.size() + 1)), run.begin(), run.end());
+            }
+        }
+        dtb::RecordStore store;
+        ASSERT_TRUE(fill(store, keys)) << round;
+        EXPECT_TRUE(store.same_records(expected)) << round;
+
+        keys.insert(keys.begin() + ptrdiff_t(random() % (keys.size() + 1)), keys[random() % keys.size()]);
+        dtb::RecordStore repeated;
+        EXPECT_FALSE(fill(repeated, keys)) << round;
     }
 }
 
