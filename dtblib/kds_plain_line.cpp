@@ -69,7 +69,7 @@ PLAIN_INLINE bool number(Text& at, unsigned width, Bytes& out) {
 
 // Printable ASCII without escapes up to the closing quote: one 16-bit cell per character, then the
 // cell 0xFFFF.
-bool plain_str(Text& at, Bytes& out) {
+PLAIN_INLINE bool plain_str(Text& at, Bytes& out) {
     for (; *at != '"'; ++at) {
         const auto c = static_cast<unsigned char>(*at);
         if (c < 0x20 || c > 0x7E || c == '\\' || !out.room(2)) return false;
