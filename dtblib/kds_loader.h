@@ -92,7 +92,7 @@ bool put_payload_token(Loader& l, std::string_view token, Payload& p);
 
 // Loads every statement of text into l.kds.
 bool load_text(Loader& l, std::string_view text);
-// Loads the lines from at on while they are plain record or keyed lines, up to fed at most (every
+// Loads the lines from at on while they are plain statement lines, up to fed at most (every
 // line starting before fed ends with a line feed; end: the end of the text). Returns where it
 // stopped: fed, or the start of a line it left untouched for the general path.
 const char* load_plain_lines(Loader& l, const char* at, const char* fed, const char* end);

@@ -1,7 +1,9 @@
-// Plain record and keyed lines in one pass. Nearly every line of a KDS text file is written as
+// Plain statement lines in one pass. Nearly every line of a KDS text file is written as
 // "record T I1 I2 [count=N] : HH HH ..." with single blanks, decimal numbers and simple payload
-// tokens; those are read here straight into the store. Any other line is left untouched for the
-// general path, which then gives every message and warning.
+// tokens; those are read here straight into the store, and so are keyed, device, port and phyport
+// lines of that plain shape. Any other line, or one in fault (a duplicate device, port or
+// phyport too), is left untouched for the general path, which then gives every message and
+// warning.
 //
 // Every line read here ends with a line feed, and no rule accepts a line feed within a line: the
 // scans stop at it without looking for the end of the text, and a character may be read whenever
@@ -99,6 +101,12 @@ PLAIN_INLINE bool token(Text& at, Text end, Bytes& out) {
     return skip(at, end, "str:\"") && plain_str(at, out);
 }
 
+// Where the next line starts when the line ends at at (LF or CR LF); null when it goes on.
+PLAIN_INLINE Text line_end(Text at) {
+    if (*at == '\r') ++at;
+    return *at == '\n' ? at + 1 : nullptr;
+}
+
 // "[count=N] : TOKENS..." to the end of the line; returns where the next line starts, or null.
 PLAIN_INLINE Text payload(Text at, Text end, Bytes& out, uint8_t& count) {
     uint64_t value = 0;
@@ -108,8 +116,7 @@ PLAIN_INLINE Text payload(Text at, Text end, Bytes& out, uint8_t& count) {
     while (*at == ' ')
         if (!token(++at, end, out)) return nullptr;
     count = counted ? uint8_t(value) : out.size;
-    if (*at == '\r') ++at;  // CR LF
-    return *at == '\n' ? at + 1 : nullptr;
+    return line_end(at);
 }
 
 // Bookkeeping of a statement line that the general path does too.
@@ -146,6 +153,44 @@ Text plain_keyed(Loader& l, Text at, Text end) {
     return next;
 }
 
+// device D TYPE
+Text plain_device(Loader& l, Text at) {
+    uint64_t device, type;
+    if (!operand(at, 5, 0xFFFF, false, device) || !decimal(at, 3, 254, type)) return nullptr;
+    const Text next = line_end(at);
+    if (next == nullptr || !l.kds.devices.emplace(uint16_t(device), uint8_t(type)).second) return nullptr;
+    ++l.line;
+    return next;
+}
+
+// port S F X L [invalid]
+Text plain_port(Loader& l, Text at, Text end) {
+    uint64_t slot, first, second, logical;
+    if (!operand(at, 3, 255, false, slot) || !operand(at, 3, 255, false, first) ||
+        !operand(at, 3, 255, false, second) || !decimal(at, 5, 0xFFFF, logical))
+        return nullptr;
+    const bool invalid = skip(at, end, " invalid");
+    const Text next = line_end(at);
+    const uint32_t key = port_key(uint8_t(slot), uint8_t(first), uint8_t(second));
+    if (next == nullptr || !l.kds.ports.emplace(key, Port{uint16_t(logical), !invalid}).second)
+        return nullptr;
+    ++l.line;
+    return next;
+}
+
+// phyport S P N
+Text plain_phyport(Loader& l, Text at) {
+    uint64_t slot, relative, physical;
+    if (!operand(at, 3, 255, false, slot) || !operand(at, 3, 255, false, relative) ||
+        !decimal(at, 5, 0xFFFF, physical))
+        return nullptr;
+    const Text next = line_end(at);
+    const uint16_t key = phyport_key(uint8_t(slot), uint8_t(relative));
+    if (next == nullptr || !l.kds.phyports.emplace(key, uint16_t(physical)).second) return nullptr;
+    ++l.line;
+    return next;
+}
+
 }  // namespace
 
 const char* load_plain_lines(Loader& l, const char* at, const char* fed, const char* end) {
@@ -155,6 +200,12 @@ const char* load_plain_lines(Loader& l, const char* at, const char* fed, const c
             next = plain_record(l, line, end);
         } else if (skip(line, end, "keyed ")) {
             next = plain_keyed(l, line, end);
+        } else if (skip(line, end, "device ")) {
+            next = plain_device(l, line);
+        } else if (skip(line, end, "port ")) {
+            next = plain_port(l, line, end);
+        } else if (skip(line, end, "phyport ")) {
+            next = plain_phyport(l, line);
         } else {
             break;
         }

@@ -115,6 +115,27 @@ TEST(KdsPlainLine, LoadsWhatTheGeneralPathLoads) {
         "keyed 83 1 : u32:1 u32:2 u32:3 u32:4 u32:5 u32:6 00",
         "keyed 83 1",
         "keyedx 83 1 : 00",
+        // devices, ports and physical ports
+        "device 3 1",
+        "device 65535 254",
+        "device 65536 1",
+        "device 3 255",
+        "device 3 0x1",
+        "device 3",
+        "device 3 1 x",
+        "port 1 2 3 4",
+        "port 255 255 255 65535 invalid",
+        "port 256 0 0 0",
+        "port 1 2 3 65536",
+        "port 1 2 3 4 valid",
+        "port 1 2 3 4 invalidx",
+        "port 1 2 3 4 invalid invalid",
+        "port 1 2 3 4 ",
+        "phyport 1 2 3",
+        "phyport 255 255 65535",
+        "phyport 1 2 65536",
+        "phyport 1 2",
+        "phyport 1 2 3 4",
         "recordx 1 - - : 00",
     };
     for (const std::string& line : lines) {
@@ -137,6 +158,9 @@ TEST(KdsPlainLine, StatementOrderDuplicatesAndCharset) {
         "kds 1\ncharset utf-8\nrecord 10 0 - : 01\nrecord 1 - - : str:\"\xC3\xA9\" str:\"ab\"\n",
         "kds 1\nrecord 1 - - : str:\"\xC3\xA9\"\nrecord 2 - - : str:\"ab\"\nrecord 3 - - : str:\"\xC3\"\n",
         "kds 1\ndevice 3 1\nport 1 2 3 4 invalid\nphyport 1 2 3\ncountry 49\nrecord 1 - - : 00\n",
+        "kds 1\ndevice 7 1\ndevice 7 2\n",
+        "kds 1\nport 1 2 3 4\nport 1 2 3 5 invalid\n",
+        "kds 1\nphyport 1 2 3\nphyport 1 2 4\n",
     };
     for (const std::string& text : texts) expect_same_load(text);
 }
