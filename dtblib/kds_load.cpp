@@ -222,15 +222,22 @@ bool load_line(Loader& l, std::string_view line) {
     return l.tokens.empty() || load_statement(l);
 }
 
-// Lines of the text, at least one: the records it can hold.
+// Lines of the text, at least one: the records it can hold. Line feeds are counted 16 bytes at a
+// time, each lane of a block counting down from 0 for at most 127 blocks.
 size_t line_count(std::string_view text) {
-    size_t lines = 1;
-    if (text.empty()) return lines;  // no text may come as a null pointer
-    for (const char* at = text.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(text.data() + text.size() - at)))) !=
-         nullptr;
-         ++at)
-        ++lines;
+    using Block = signed char __attribute__((vector_size(16)));
+    constexpr size_t kBlock = sizeof(Block), kBlocksPerCount = 127;
+    size_t lines = 1, i = 0;
+    while (text.size() - i >= kBlock) {
+        Block counts{};
+        for (size_t n = 0; n < kBlocksPerCount && text.size() - i >= kBlock; ++n, i += kBlock) {
+            Block block;
+            std::memcpy(&block, text.data() + i, kBlock);
+            counts += block == '\n';  // -1 in each lane that holds one
+        }
+        for (size_t lane = 0; lane < kBlock; ++lane) lines += size_t(-counts[lane]);
+    }
+    for (; i < text.size(); ++i) lines += text[i] == '\n';
     return lines;
 }
 
