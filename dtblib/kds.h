@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,23 @@ class RecordStore {
     };
 
     void reserve(size_t records) { entries_.reserve(records); }  // the loader's estimate: one a line
-    void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
+    void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+        std::memcpy(room(size), bytes, size);
+        add_written(table, index, size, count);
+    }
+    // Adding in two steps, for a loader that reads the bytes straight into the store: room() is
+    // where up to max_size bytes may be written, add_written() stores the first size of them.
+    // Another room() call before add_written() drops what was written.
+    uint8_t* room(uint8_t max_size) {
+        if (block_fill_ + kRecordHead + max_size > kBlockSize) new_block();
+        return block_ + block_fill_ + kRecordHead;
+    }
+    [[gnu::always_inline]] void add_written(uint32_t table, uint32_t index, uint8_t size, uint8_t count) {
+        const Entry e{table, index, seal(size, count)};
+        if (entries_.size() == entries_.capacity() || (!entries_.empty() && !before(entries_.back(), e)))
+            return add_entry(e);
+        entries_.push_back(e);
+    }
     // Sorts what add() collected; false when two records share table and index.
     bool finish();
     // After finish(): the record of table and index becomes this one, stored or not before.
@@ -51,7 +68,9 @@ class RecordStore {
         auto [first, last] = table_range(table);
         return first != last;
     }
-    size_t size() const { return entries_.size(); }
+    size_t size() const { return entries_.size() + strays_.size(); }
+    // After finish(): whether other holds the same records (table, index, bytes and count).
+    bool same_records(const RecordStore& other) const;
 
   private:
     struct Entry {
@@ -70,10 +89,23 @@ class RecordStore {
     static constexpr uint32_t kNoSlots = 0xFFFFFFFF;  // also: a slot without a record
     static constexpr uint32_t kRecordHead = 2;        // size and count before the bytes
 
-    void sort_by_table();
+    static bool before(const Entry& a, const Entry& b) {
+        return a.table != b.table ? a.table < b.table : a.index < b.index;
+    }
+    void add_entry(const Entry& e);  // to strays_ when out of order
+    void sort_strays();
+    bool merge_strays();  // false when a stray has the table and index of another record
     void make_slots(uint32_t table);
     void index_tables();  // table starts and slots of the sorted entries
-    uint32_t store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count);
+    void new_block();
+    // Completes the record written at room(): its size and count; returns its offset.
+    uint32_t seal(uint8_t size, uint8_t count) {
+        block_[block_fill_] = size;
+        block_[block_fill_ + 1] = count;
+        const uint32_t offset = block_offset_ + block_fill_;
+        block_fill_ += kRecordHead + size;
+        return offset;
+    }
     bool search(uint32_t table, uint32_t index, View& record) const;
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
@@ -85,12 +117,15 @@ class RecordStore {
         return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
     }
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // in order while adding: what comes out of order waits in strays_
+    std::vector<Entry> strays_;
     // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
     std::vector<uint32_t> table_start_;
     std::vector<Slots> table_slots_;  // per table below kDenseTables
     std::vector<uint32_t> slots_;     // record offsets
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    uint8_t* block_ = nullptr;   // the last block, which room() fills
+    uint32_t block_offset_ = 0;  // of block_
     uint32_t block_fill_ = kBlockSize;
 };
 
@@ -104,9 +139,12 @@ struct Record {
 struct Port {
     uint16_t logical;
     bool valid;
+    bool operator==(const Port&) const = default;
 };
 
 struct Kds {
+    bool operator==(const Kds& other) const;  // the same records, ports, country and warnings
+
     RecordStore records;  // index: index1 << 16 | index2
     RecordStore keyed;    // index: the key position
     std::unordered_map<uint16_t, uint8_t> devices;

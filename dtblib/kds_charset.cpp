@@ -13,7 +13,6 @@ namespace dtb {
 namespace {
 
 constexpr size_t kMaxUtf8Warnings = 10;
-constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);
 
 void warn(Loader& l, std::string_view message) {
     l.kds.warnings.push_back(located(l.name, l.line, "warning: " + std::string(message)));
@@ -89,9 +88,8 @@ void check_text(Loader& l, std::string_view token) {
                 "store it in the code page of the KDS's language");
 }
 
-void check_language(Loader& l, uint64_t key, const Record& r) {
-    if (l.probing || key != kLanguageKey || r.count == 0 || r.size == 0 || r.bytes[0] < kLanguageCount)
-        return;
+void check_language_record(Loader& l, const RecordStore::View& r) {
+    if (l.probing || r.count == 0 || r.size == 0 || r.bytes[0] < kLanguageCount) return;
     warn(l, "language " + std::to_string(r.bytes[0]) + " in table 10 is above " +
                 std::to_string(kLanguageCount - 1) + "; the printout is in language 0 (" +
                 kLanguageCodePages[0].code + ")");

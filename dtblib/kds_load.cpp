@@ -32,7 +32,6 @@ struct Statement {
 };
 
 constexpr uint32_t kAnyTable = 0xFFFFFFFF;
-constexpr uint32_t kMaxIndex = 0xFFFE;  // kNoIndex is written '-'
 
 // The statements with their leading number operands; what may follow those is the statement's own.
 // clang-format off
@@ -147,7 +146,7 @@ bool record(Loader& l, Line& line) {
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
     l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count);
-    check_language(l, key, r);
+    check_language(l, key, {r.bytes.data(), r.size, r.count});
     return true;
 }
 
@@ -223,15 +222,22 @@ bool load_line(Loader& l, std::string_view line) {
     return l.tokens.empty() || load_statement(l);
 }
 
-// Lines of the text, at least one: the records it can hold.
+// Lines of the text, at least one: the records it can hold. Line feeds are counted 16 bytes at a
+// time, each lane of a block counting down from 0 for at most 127 blocks.
 size_t line_count(std::string_view text) {
-    size_t lines = 1;
-    if (text.empty()) return lines;  // no text may come as a null pointer
-    for (const char* at = text.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', size_t(text.data() + text.size() - at)))) !=
-         nullptr;
-         ++at)
-        ++lines;
+    using Block = signed char __attribute__((vector_size(16)));
+    constexpr size_t kBlock = sizeof(Block), kBlocksPerCount = 127;
+    size_t lines = 1, i = 0;
+    while (text.size() - i >= kBlock) {
+        Block counts{};
+        for (size_t n = 0; n < kBlocksPerCount && text.size() - i >= kBlock; ++n, i += kBlock) {
+            Block block;
+            std::memcpy(&block, text.data() + i, kBlock);
+            counts += block == '\n';  // -1 in each lane that holds one
+        }
+        for (size_t lane = 0; lane < kBlock; ++lane) lines += size_t(-counts[lane]);
+    }
+    for (; i < text.size(); ++i) lines += text[i] == '\n';
     return lines;
 }
 
@@ -240,9 +246,18 @@ size_t line_count(std::string_view text) {
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
     if (!l.probing) l.kds.records.reserve(line_count(text));
-    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
-        if (!load_line(l, text.substr(0, end))) return false;
-    if (!text.empty() && !load_line(l, text)) return false;  // the last line, without a line end
+    // A checking or probing load does more for a record than the plain lines do.
+    const bool plain = l.plain_lines && !l.checking && !l.probing;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // Lines that start before it end with a line feed; the last line may come without one.
+    const char* const fed = at + (text.rfind('\n') + 1);  // npos + 1: none
+    while (at != end) {
+        if (plain && l.header_line != 0 && (at = load_plain_lines(l, at, fed, end)) == end) break;
+        const auto* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        if (!load_line(l, std::string_view(at, size_t((stop != nullptr ? stop : end) - at)))) return false;
+        at = stop != nullptr ? stop + 1 : end;
+    }
     if (l.header_line == 0) {
         l.line = 1;
         return fail(l, "missing 'kds 1' header: no statements");
@@ -268,12 +283,26 @@ struct CloseFile {
 };
 using File = std::unique_ptr<FILE, CloseFile>;
 
-bool read_all(FILE* file, std::string& text) {
+// The whole of a file, read into one buffer of the file's size.
+struct FileText {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+
+// Reads until the end of the file; one read when the file keeps the size it had when opened, more
+// (and a larger buffer) when it grows meanwhile.
+bool read_all(FILE* file, FileText& text) {
     struct stat status;
-    if (fstat(fileno(file), &status) == 0 && status.st_size > 0) text.reserve(size_t(status.st_size));
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+    const bool sized = fstat(fileno(file), &status) == 0 && status.st_size > 0;
+    size_t capacity = sized ? size_t(status.st_size) + 1 : 65536;  // + 1: the end shows at once
+    text.data = std::make_unique_for_overwrite<char[]>(capacity);
+    while ((text.size += std::fread(text.data.get() + text.size, 1, capacity - text.size, file)) ==
+           capacity) {
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(larger.get(), text.data.get(), text.size);
+        text.data = std::move(larger);
+        capacity *= 2;
+    }
     return std::ferror(file) == 0;
 }
 
@@ -283,19 +312,19 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
     return nullptr;
 }
 
-// A fast load first, and when that fails, a checking load that names the first fault by its
-// line. Returns the KDS, or null with the error.
-Kds* load_checked(std::string_view name, std::string_view source, std::string& error) {
+}  // namespace
+
+// A fast load first, and when that fails, a checking load that names the first fault by its line.
+Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines) {
     for (const bool checking : {false, true}) {
         auto kds = std::make_unique<Kds>();
         Loader l(name, source, *kds, checking);
+        l.plain_lines = plain_lines;
         if (load_text(l, source)) return kds.release();
         error = l.error;
     }
     return nullptr;
 }
-
-}  // namespace
 
 }  // namespace dtb
 
@@ -304,7 +333,7 @@ extern "C" {
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
     const std::string_view source = text != nullptr ? std::string_view(text, size) : std::string_view();
     std::string message;
-    dtb::Kds* kds = dtb::load_checked(name != nullptr ? name : "<memory>", source, message);
+    dtb::Kds* kds = dtb::load_kds(name != nullptr ? name : "<memory>", source, message);
     if (kds == nullptr) dtb::put_error(error, error_size, message);
     return kds;
 }
@@ -313,10 +342,10 @@ void* dtb_open(const char* path, char* error, size_t error_size) {
     if (path == nullptr) return dtb::file_error("<no path>", "cannot open", EINVAL, error, error_size);
     const dtb::File file(std::fopen(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
-    std::string text;
+    dtb::FileText text;
     if (!dtb::read_all(file.get(), text))
         return dtb::file_error(path, "cannot read", errno, error, error_size);
-    return dtb_parse(text.data(), text.size(), path, error, error_size);
+    return dtb_parse(text.data.get(), text.size, path, error, error_size);
 }
 
 }  // extern "C"

@@ -14,8 +14,21 @@
 #include "code_page.h"
 #include "external/dtb.h"
 #include "kds.h"
+#include "kds_load.h"
 
 namespace dtb {
+
+constexpr uint32_t kMaxIndex = 0xFFFE;  // of index1 and index2; kNoIndex is written '-'
+
+// The value of each hex digit character; -1 for every other character.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int d = 0; d < 10; ++d) values['0' + d] = int8_t(d);
+    for (int d = 0; d < 6; ++d) values['a' + d] = values['A' + d] = int8_t(10 + d);
+    return values;
+}();
+inline int hex_value(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 struct Loader {
     Loader(std::string_view n, std::string_view s, Kds& k, bool c = false)
@@ -26,6 +39,7 @@ struct Loader {
     // A fast load leaves duplicate records to the end; a checking load (run after a fast load
     // failed) finds every fault at its line, the first one ending the load.
     bool checking;
+    bool plain_lines = true;  // plain record and keyed lines take load_plain_line
     std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys so far
     size_t line = 0;                                        // 1-based line under work
     size_t header_line = 0;                                 // 0: no 'kds' header yet
@@ -78,6 +92,10 @@ bool put_payload_token(Loader& l, std::string_view token, Payload& p);
 
 // Loads every statement of text into l.kds.
 bool load_text(Loader& l, std::string_view text);
+// Loads the lines from at on while they are plain statement lines, up to fed at most (every
+// line starting before fed ends with a line feed; end: the end of the text). Returns where it
+// stopped: fed, or the start of a line it left untouched for the general path.
+const char* load_plain_lines(Loader& l, const char* at, const char* fed, const char* end);
 
 // The 'charset' statement: 'utf-8' says that the text of str: and bytes: tokens is UTF-8, to be
 // stored in the code page of the KDS's language (entry 0 of table 10, wherever it stands).
@@ -87,7 +105,12 @@ bool set_charset(Loader& l, std::string_view name);
 bool put_literal(Loader& l, std::string_view token, std::string_view run);
 // After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset.
 void check_text(Loader& l, std::string_view token);
-// After a record is stored: warns when it sets a language the texts do not have.
-void check_language(Loader& l, uint64_t key, const Record& r);
+constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);  // entry 0 of table 10
+// Warns when the language record r sets a language the texts do not have.
+void check_language_record(Loader& l, const RecordStore::View& r);
+// After a record is stored: inline, as it comes for every record.
+inline void check_language(Loader& l, uint64_t key, const RecordStore::View& r) {
+    if (key == kLanguageKey) check_language_record(l, r);
+}
 
 }  // namespace dtb

@@ -33,17 +33,6 @@ constexpr TokenKind kTokenKinds[] = {
 constexpr uint8_t kNoDigit = 0xFF;
 constexpr uint8_t kDigitEnd = 0x0F;  // the half that ends a packed digit string
 
-// The value of each hex digit character; -1 for every other character.
-constexpr std::array<int8_t, 256> kHexValues = [] {
-    std::array<int8_t, 256> values{};
-    values.fill(-1);
-    for (int d = 0; d < 10; ++d) values['0' + d] = int8_t(d);
-    for (int d = 0; d < 6; ++d) values['a' + d] = values['A' + d] = int8_t(10 + d);
-    return values;
-}();
-
-int hex_value(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
-
 // Digit codes of dialling digits: 0-9, then 'A'..'E' for 10..14 with '*' and '#' as 11 and 12.
 uint8_t digit_code(char c) {
     if (c >= '0' && c <= '9') return uint8_t(c - '0');

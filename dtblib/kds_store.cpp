@@ -7,33 +7,20 @@
 namespace dtb {
 
 namespace {
-constexpr auto kBefore = [](const auto& a, const auto& b) {
-    return a.table != b.table ? a.table < b.table : a.index < b.index;
-};
 constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
 }  // namespace
 
-uint32_t RecordStore::store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count) {
-    if (block_fill_ + kRecordHead + size > kBlockSize) {
-        blocks_.push_back(std::make_unique<uint8_t[]>(kBlockSize));
-        block_fill_ = 0;
-    }
-    uint8_t* to = blocks_.back().get() + block_fill_;
-    to[0] = size;
-    to[1] = count;
-    std::memcpy(to + kRecordHead, bytes, size);
-    const uint32_t offset = uint32_t((blocks_.size() - 1) * kBlockSize + block_fill_);
-    block_fill_ += uint32_t(kRecordHead + size);
-    return offset;
-}
-
-void RecordStore::add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    entries_.push_back({table, index, store_bytes(bytes, size, count)});
+void RecordStore::new_block() {
+    blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kBlockSize));
+    block_ = blocks_.back().get();
+    block_offset_ = uint32_t((blocks_.size() - 1) * kBlockSize);
+    block_fill_ = 0;
 }
 
 void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    const Entry e{table, index, store_bytes(bytes, size, count)};
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, kBefore);
+    std::memcpy(room(size), bytes, size);
+    const Entry e{table, index, seal(size, count)};
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, before);
     if (at != entries_.end() && kSame(*at, e)) {
         at->offset = e.offset;
     } else {
@@ -42,20 +29,51 @@ void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, 
     index_tables();
 }
 
-// Buckets the entries by table, then sorts each table's entries unless they came in order: files
-// list a table's records together far more often than all tables in order.
-void RecordStore::sort_by_table() {
+void RecordStore::add_entry(const Entry& e) {
+    (entries_.empty() || before(entries_.back(), e) ? entries_ : strays_).push_back(e);
+}
+
+// Buckets the strays by table, then sorts each table's strays unless they came in order: a table
+// listed out of place usually lists its own records in order.
+void RecordStore::sort_strays() {
     const auto bucket = [](uint32_t table) { return std::min(table, kDenseTables); };
     std::vector<uint32_t> next(kDenseTables + 2, 0);
-    for (const Entry& e : entries_) ++next[bucket(e.table) + 1];
+    for (const Entry& e : strays_) ++next[bucket(e.table) + 1];
     for (uint32_t t = 0; t <= kDenseTables; ++t) next[t + 1] += next[t];
-    std::vector<Entry> sorted(entries_.size());
-    for (const Entry& e : entries_) sorted[next[bucket(e.table)]++] = e;
-    entries_.swap(sorted);
+    std::vector<Entry> sorted(strays_.size());
+    for (const Entry& e : strays_) sorted[next[bucket(e.table)]++] = e;
+    strays_.swap(sorted);
     for (uint32_t t = 0, first = 0; t <= kDenseTables; first = next[t++]) {
-        const auto from = entries_.begin() + first, to = entries_.begin() + next[t];
-        if (!std::is_sorted(from, to, kBefore)) std::sort(from, to, kBefore);
+        const auto from = strays_.begin() + first, to = strays_.begin() + next[t];
+        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
     }
+}
+
+// Files list nearly all records in order: the few added out of order are sorted and merged in
+// from the back, in place. The entries between two strays move at once; a stray's place is
+// searched from the place of the one after it, as strays mostly come in runs.
+bool RecordStore::merge_strays() {
+    sort_strays();
+    bool unique = std::adjacent_find(strays_.begin(), strays_.end(), kSame) == strays_.end();
+    const size_t kept = entries_.size();
+    entries_.resize(kept + strays_.size());
+    Entry* const first = entries_.data();
+    Entry *in = first + kept, *out = first + entries_.size();
+    for (auto stray = strays_.end(); stray != strays_.begin();) {
+        --stray;
+        // Galloping back from in, then a binary search: the first entry that goes after the stray.
+        size_t step = 1;
+        while (step <= size_t(in - first) && before(*stray, in[-ptrdiff_t(step)])) step *= 2;
+        Entry* const low = in - std::min(step, size_t(in - first));
+        Entry* const place = std::upper_bound(low, in - step / 2, *stray, before);
+        if (place != first && kSame(place[-1], *stray)) unique = false;
+        out -= in - place;
+        std::memmove(out, place, size_t(in - place) * sizeof(Entry));
+        in = place;
+        *--out = *stray;
+    }
+    strays_ = {};
+    return unique;
 }
 
 // Slots for a table whose index pairs fill at least two thirds of their rectangle.
@@ -63,11 +81,10 @@ void RecordStore::make_slots(uint32_t table) {
     const Entry* first = entries_.data() + table_start_[table];
     const Entry* last = entries_.data() + table_start_[table + 1];
     if (first == last) return;
-    uint32_t low1 = 0xFFFF, high1 = 0, low2 = 0xFFFF, high2 = 0;
-    for (const Entry* e = first; e != last; ++e) {
-        low1 = std::min(low1, e->index >> 16), high1 = std::max(high1, e->index >> 16);
+    const uint32_t low1 = first->index >> 16, high1 = last[-1].index >> 16;  // sorted by index
+    uint32_t low2 = 0xFFFF, high2 = 0;
+    for (const Entry* e = first; e != last; ++e)
         low2 = std::min(low2, e->index & 0xFFFF), high2 = std::max(high2, e->index & 0xFFFF);
-    }
     const uint64_t span1 = high1 - low1 + 1, span2 = high2 - low2 + 1, count = uint64_t(last - first);
     if (span1 * span2 > count + count / 2 + 16) return;
     Slots& s = table_slots_[table];
@@ -78,9 +95,10 @@ void RecordStore::make_slots(uint32_t table) {
 }
 
 bool RecordStore::finish() {
-    if (!std::is_sorted(entries_.begin(), entries_.end(), kBefore)) sort_by_table();
-    entries_.shrink_to_fit();
-    if (std::adjacent_find(entries_.begin(), entries_.end(), kSame) != entries_.end()) return false;
+    // Entries in order are unique: only strays may repeat a record.
+    if (!strays_.empty() && !merge_strays()) return false;
+    // The loader reserves one entry a line; giving back a little is not worth a copy of them all.
+    if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
     index_tables();
     return true;
 }
@@ -117,6 +135,21 @@ bool RecordStore::search(uint32_t table, uint32_t index, View& record) const {
     if (e == last || e->index != index) return false;
     record = view(e->offset);
     return true;
+}
+
+bool RecordStore::same_records(const RecordStore& other) const {
+    const auto same = [&](const Entry& a, const Entry& b) {
+        const View x = view(a.offset), y = other.view(b.offset);
+        return kSame(a, b) && x.size == y.size && x.count == y.count &&
+               std::equal(x.bytes, x.bytes + x.size, y.bytes);
+    };
+    return std::equal(entries_.begin(), entries_.end(), other.entries_.begin(), other.entries_.end(), same);
+}
+
+bool Kds::operator==(const Kds& other) const {
+    return records.same_records(other.records) && keyed.same_records(other.keyed) &&
+           devices == other.devices && ports == other.ports && phyports == other.phyports &&
+           country == other.country && warnings == other.warnings;
 }
 
 }  // namespace dtb

@@ -1,17 +1,24 @@
-// The KDS text loader on arbitrary bytes: it loads or reports an error, and what it loads can be
-// read and counted.
+// The KDS text loader on arbitrary bytes: it loads or reports an error, what it loads can be read
+// and counted, and the plain-line reader loads the same KDS, or fails with the same message, as the
+// general path alone.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "dtblib.h"
+#include "kds_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    char error[256];
-    void* kds = dtb_parse(reinterpret_cast<const char*>(data), size, "fuzz", error, sizeof error);
-    if (kds != nullptr) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string plain_error, general_error;
+    const std::unique_ptr<dtb::Kds> plain(dtb::load_kds("fuzz", text, plain_error));
+    const std::unique_ptr<dtb::Kds> general(dtb::load_kds("fuzz", text, general_error, false));
+    if ((plain == nullptr) != (general == nullptr)) __builtin_trap();
+    if (plain == nullptr ? plain_error != general_error : !(*plain == *general)) __builtin_trap();
+    if (plain != nullptr) {
         dtb_counts counts;
-        dtb_count(kds, &counts);
+        dtb_count(plain.get(), &counts);
     }
-    dtb_close(kds);
     return 0;
 }
