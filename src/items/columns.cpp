@@ -1,5 +1,7 @@
 #include "items/columns.h"
 
+#include <array>
+
 #include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
@@ -9,25 +11,30 @@
 
 namespace {
 
-// Where the interpreter stands: the open column's width so far and the loop variable.
+// Where the interpreter stands: the open column's width so far and, per kind of index argument,
+// the value it stands for (the loop variable k among them).
 struct Walk {
     RowValues values;
     uint8_t column;
-    uint16_t k;
+    std::array<uint16_t, kArgCount> index;  // by Arg
 };
 
-uint16_t index_of(Index x, const Walk& w) {
-    switch (x.arg) {
-        case Arg::None: return kNoIndex;
-        case Arg::Row: return w.values.row;
-        case Arg::K: return w.k;
-        case Arg::Value: return x.value;
-        case Arg::Trunk: return w.values.trunk;
-        case Arg::Logical: return uint16_t(w.values.trunk + 376);
-        case Arg::Index376: return uint16_t(current_index() + 376);
-    }
-    return kNoIndex;
+constexpr size_t arg(Arg a) { return size_t(a); }
+
+Walk start_walk(RowValues values) {
+    Walk w{values, 0, {}};
+    w.index[arg(Arg::None)] = kNoIndex;
+    w.index[arg(Arg::Row)] = values.row;
+    w.index[arg(Arg::K)] = 0;
+    w.index[arg(Arg::Value)] = 0;
+    w.index[arg(Arg::Trunk)] = values.trunk;
+    w.index[arg(Arg::Logical)] = uint16_t(values.trunk + 376);
+    w.index[arg(Arg::Index376)] = uint16_t(current_index() + 376);
+    return w;
 }
+
+// An argument's value: its own for Arg::Value, whose base is 0; the others carry a value of 0.
+uint16_t index_of(Index x, const Walk& w) { return uint16_t(w.index[arg(x.arg)] + x.value); }
 
 // Fills the open column with c up to width w.
 void fill_to(Walk& w, uint8_t c, uint8_t width) {
@@ -80,26 +87,19 @@ void put_step(const Step& s, Walk& w) {
 }  // namespace
 
 void put_steps(std::span<const Step> steps, RowValues values) {
-    Walk w{values, 0, 0};
-    size_t loop_start = 0;
+    Walk w = start_walk(values);
+    const Step* loop_start = nullptr;
     uint8_t loop_count = 0;
-    for (size_t at = 0; at < steps.size() && steps[at].op != Op::End; ++at) {
-        const Step& s = steps[at];
-        if (s.op == Op::ForK) {
-            loop_start = at;
-            loop_count = s.width;
-            w.k = 0;
-        } else if (s.op == Op::Next) {
-            if (++w.k < loop_count) at = loop_start;
+    const Step* const end = steps.data() + steps.size();
+    for (const Step* s = steps.data(); s != end && s->op != Op::End; ++s) {
+        if (s->op == Op::ForK) {
+            loop_start = s;
+            loop_count = s->width;
+            w.index[arg(Arg::K)] = 0;
+        } else if (s->op == Op::Next) {
+            if (++w.index[arg(Arg::K)] < loop_count) s = loop_start;
         } else {
-            put_step(s, w);
+            put_step(*s, w);
         }
     }
-}
-
-const Layout* find_layout(std::span<const Layout> layouts, uint16_t item) {
-    for (const Layout& l : layouts) {
-        if (l.item == item) return &l;
-    }
-    return nullptr;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "print/item_tables.h"
+
 // What an index argument of a field step stands for.
 enum class Arg : uint8_t {
     None,      // 0xFFFF: no index
@@ -16,10 +18,11 @@ enum class Arg : uint8_t {
     Logical,   // t + 376, the trunk's logical port number
     Index376,  // the current index + 376
 };
+inline constexpr unsigned kArgCount = 7;
 
 struct Index {
     Arg arg;
-    uint16_t value;
+    uint16_t value;  // 0 but for Arg::Value
 };
 
 inline constexpr Index kNone{Arg::None, 0};
@@ -99,5 +102,23 @@ struct RowValues {
 
 // Appends the steps for one row.
 void put_steps(std::span<const Step> steps, RowValues values);
+
+// Per print item, the row of its layout in one list of layouts, worked out when the list is compiled
+// so that a row needs no search.
+inline constexpr uint8_t kNoLayout = 0xFF;
+using LayoutRows = std::array<uint8_t, kItemCount>;
+
+template <std::size_t N>
+constexpr LayoutRows layout_rows(const Layout (&layouts)[N]) {
+    static_assert(N < kNoLayout, "layout rows fit a byte");
+    LayoutRows rows{};
+    rows.fill(kNoLayout);
+    for (std::size_t r = N; r-- > 0;) rows[layouts[r].item] = uint8_t(r);  // the first row of an item wins
+    return rows;
+}
+
 // The layout of the item, or nullptr.
-const Layout* find_layout(std::span<const Layout> layouts, uint16_t item);
+inline const Layout* find_layout(std::span<const Layout> layouts, const LayoutRows& rows, uint16_t item) {
+    if (item >= rows.size() || rows[item] == kNoLayout) return nullptr;
+    return &layouts[rows[item]];
+}
