@@ -155,5 +155,3 @@ uint8_t put_decimal(uint32_t v, uint8_t width) {
 void put_chars(const char* s) {
     for (; *s != '\0'; ++s) line_put_char(uint8_t(*s));
 }
-
-void put_repeated(uint8_t c, unsigned n) { line_put_repeated(c, n); }
