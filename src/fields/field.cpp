@@ -72,11 +72,11 @@ void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
     const uint8_t decoded = n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
     const uint8_t c = std::min(decoded, width);
     if (align == 0) {
-        line_put_spaces(uint8_t(width - c));
+        line_put_repeated(' ', uint8_t(width - c));
         line_put_bytes(text, c);
     } else if (align == 1) {
         line_put_bytes(text, c);
-        line_put_spaces(uint8_t(width - c));
+        line_put_repeated(' ', uint8_t(width - c));
     }
 }
 

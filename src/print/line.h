@@ -36,7 +36,8 @@ inline void line_put_repeated(uint8_t c, unsigned n) {
 
 // Appends a character taken from a record's text. A control character (0x00-0x1F, 0x7F) shows as
 // '?': a name must not end a line of the printout or reach a terminal as a control sequence.
-inline void line_put_record_char(uint8_t c) { line_put_char(c < 0x20 || c == 0x7F ? '?' : c); }
+constexpr uint8_t record_char(uint8_t c) { return c < 0x20 || c == 0x7F ? '?' : c; }
+inline void line_put_record_char(uint8_t c) { line_put_char(record_char(c)); }
 void line_put_record_bytes(const uint8_t* bytes, unsigned n);
 
 // Appends the line end of the selected KDS: CR LF, or LF alone when table 714 says so.
