@@ -4,18 +4,22 @@
 
 #include "print/read.h"
 
-// Most runs are short: they are copied in at most two overlapping words, not by a library call.
+// Most runs are short: they are copied in at most two overlapping words (three bytes for one to
+// three), not by a library call.
 void line_put_bytes(const uint8_t* bytes, unsigned n) {
     const unsigned k = line_room(n);
     uint8_t* to = g_print.line.bytes + g_print.line.length;
-    if (k >= 8 && k <= 16) {
-        std::memcpy(to, bytes, 8);
-        std::memcpy(to + k - 8, bytes + k - 8, 8);
-    } else if (k >= 4 && k < 8) {
+    if (k == 0) return;
+    if (k < 4) {
+        to[0] = bytes[0];
+        to[k / 2] = bytes[k / 2];
+        to[k - 1] = bytes[k - 1];
+    } else if (k < 8) {
         std::memcpy(to, bytes, 4);
         std::memcpy(to + k - 4, bytes + k - 4, 4);
-    } else if (k < 4) {
-        for (unsigned i = 0; i < k; ++i) to[i] = bytes[i];
+    } else if (k <= 16) {
+        std::memcpy(to, bytes, 8);
+        std::memcpy(to + k - 8, bytes + k - 8, 8);
     } else {
         std::memcpy(to, bytes, k);
     }
