@@ -47,44 +47,44 @@ uint8_t put_empty_dashes(uint8_t column, uint8_t n) {
 }  // namespace
 
 // One loop over the steps: column, loop and index values stay in registers.
-void put_steps(std::span<const Step> steps, RowValues values) {
+void put_steps(std::span<const ColumnStep> steps, RowValues values) {
     Indexes index = row_indexes(values);
     uint16_t& k = index[arg(Arg::K)];
     const uint16_t n = uint16_t(values.row + 1);  // the entry number of a numbered row
     uint8_t column = 0;  // width of the column the last field or decimal entry number opened
-    const Step* loop_start = nullptr;
+    const ColumnStep* loop_start = nullptr;
     uint8_t loop_count = 0;
-    const Step* const end = steps.data() + steps.size();
-    for (const Step* s = steps.data(); s != end; ++s) {
+    const ColumnStep* const end = steps.data() + steps.size();
+    for (const ColumnStep* s = steps.data(); s != end; ++s) {
         switch (s->op) {
-            case Op::End: return;
-            case Op::Field:
+            case ColumnOp::End: return;
+            case ColumnOp::Field:
                 column = print_field(s->value, index_of(s->index1, index), index_of(s->index2, index));
                 break;
-            case Op::BlanksTo: column = fill_to(column, ' ', s->width); break;
-            case Op::DashesTo: column = fill_to(column, '-', s->width); break;
-            case Op::EmptyDashes: column = put_empty_dashes(column, s->width); break;
-            case Op::EmptyDashesElseBlanksTo:
+            case ColumnOp::BlanksTo: column = fill_to(column, ' ', s->width); break;
+            case ColumnOp::DashesTo: column = fill_to(column, '-', s->width); break;
+            case ColumnOp::EmptyDashes: column = put_empty_dashes(column, s->width); break;
+            case ColumnOp::EmptyDashesElseBlanksTo:
                 column = column == 0 ? put_empty_dashes(column, uint8_t(s->value))
                                      : fill_to(column, ' ', s->width);
                 break;
-            case Op::Blanks: line_put_repeated(' ', s->width); break;
-            case Op::Chars: line_put_repeated(uint8_t(s->value), s->width); break;
-            case Op::Text: header_put_text(s->value); break;
-            case Op::TextPadded: header_put_text_padded(s->value, s->width); break;
-            case Op::Z2: line_put_2digits(uint8_t(n), kNoSeparator, 1); break;
-            case Op::B2: line_put_2digits(uint8_t(n), kNoSeparator, 0); break;
-            case Op::U1: line_put_char(units_digit(uint8_t(n))); break;
-            case Op::L3: line_put_byte_number(uint8_t(n), 3, 1); break;
-            case Op::L8: line_put_byte_number(uint8_t(n), 8, 1); break;
-            case Op::D: column = put_decimal(n, 0); break;
-            case Op::R3: put_decimal(n, 3); break;
-            case Op::ForK:
+            case ColumnOp::Blanks: line_put_repeated(' ', s->width); break;
+            case ColumnOp::Chars: line_put_repeated(uint8_t(s->value), s->width); break;
+            case ColumnOp::Text: header_put_text(s->value); break;
+            case ColumnOp::TextPadded: header_put_text_padded(s->value, s->width); break;
+            case ColumnOp::Z2: line_put_2digits(uint8_t(n), kNoSeparator, 1); break;
+            case ColumnOp::B2: line_put_2digits(uint8_t(n), kNoSeparator, 0); break;
+            case ColumnOp::U1: line_put_char(units_digit(uint8_t(n))); break;
+            case ColumnOp::L3: line_put_byte_number(uint8_t(n), 3, 1); break;
+            case ColumnOp::L8: line_put_byte_number(uint8_t(n), 8, 1); break;
+            case ColumnOp::D: column = put_decimal(n, 0); break;
+            case ColumnOp::R3: put_decimal(n, 3); break;
+            case ColumnOp::ForK:
                 loop_start = s;
                 loop_count = s->width;
                 k = 0;
                 break;
-            case Op::Next:
+            case ColumnOp::Next:
                 if (++k < loop_count) s = loop_start;
                 break;
         }

@@ -36,7 +36,7 @@ constexpr LayoutRows kNumberedLayoutRows = layout_rows(kNumberedLayouts);
 // Two entries e = 2i and 2i + 1 per row, up to the limit; the field step reads entry e.
 struct PairRow {
     uint16_t item;
-    Step field;
+    ColumnStep field;
     uint16_t limit;
 };
 
