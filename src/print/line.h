@@ -1,5 +1,6 @@
 // The line buffer: the item line under construction.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +21,20 @@ inline unsigned line_room(unsigned n) {
 
 // Appends n bytes; what does not fit is dropped.
 void line_put_bytes(const uint8_t* bytes, unsigned n);
+
+// Appends the first k of kLineWord readable bytes, then blanks up to width (at most kLineWord);
+// what does not fit is dropped. One word store: it may reach into the slack after the line.
+inline constexpr unsigned kLineWord = 8;
+inline void line_put_word(const uint8_t* bytes, unsigned k, unsigned width) {
+    uint64_t word;
+    std::memcpy(&word, bytes, kLineWord);
+    uint64_t kept = ~uint64_t(0);  // the first k bytes in memory
+    if (k < kLineWord)
+        kept = std::endian::native == std::endian::little ? (uint64_t(1) << (8 * k)) - 1 : ~(kept >> (8 * k));
+    word = (word & kept) | (0x2020202020202020u & ~kept);
+    std::memcpy(g_print.line.bytes + g_print.line.length, &word, kLineWord);
+    g_print.line.length = uint8_t(g_print.line.length + line_room(width));
+}
 
 // Appends n copies of c; what does not fit is dropped. Whole words are stored: the last may reach
 // into the slack after the line.
