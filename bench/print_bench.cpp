@@ -109,6 +109,19 @@ void BM_print_field_call_number(benchmark::State& state) {
     }
 }
 
+// A row as the item printers write it: short runs of bytes, each filled with blanks to its column.
+void BM_line_runs(benchmark::State& state) {
+    static constexpr uint8_t kText[] = "0123456789ABCDEFGHIJ";
+    for (auto _ : state) {
+        line_clear();
+        for (unsigned n = 1; n <= 6; ++n) {
+            line_put_bytes(kText, 3 * n);
+            line_put_repeated(' ', 20 - 3 * n);
+        }
+        benchmark::DoNotOptimize(g_print.line.bytes);
+    }
+}
+
 void BM_menu_path_label(benchmark::State& state) {
     const Loaded kds(state, kFull);
     set_db_ptr(kds.get());
@@ -133,6 +146,7 @@ BENCHMARK(BM_LoadKdsFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_db_rddtb);
 BENCHMARK(BM_text_get);
 BENCHMARK(BM_print_field_call_number);
+BENCHMARK(BM_line_runs);
 BENCHMARK(BM_menu_path_label);
 BENCHMARK(BM_item_header_steps);
 

@@ -209,7 +209,7 @@ constexpr bool sorted_unique(const std::array<IndexEntry, table_count()>& index)
     return true;
 }
 static_assert(sorted_unique(kIndex), "each table number in one catalogue row only");
-static_assert(kIndex.front().table >= 4 && kIndex.back().table <= 669, "renderings cover tables 4 to 669");
+static_assert(kIndex.front().table >= 4, "renderings cover tables from 4 on");
 
 constexpr const IndexEntry* find_entry(uint32_t table) {
     const IndexEntry* it = std::lower_bound(kIndex.begin(), kIndex.end(), table,
@@ -224,23 +224,15 @@ constexpr bool none_rendered(const uint16_t (&tables)[std::size(kReadOnly)]) {
 }
 static_assert(none_rendered(kReadOnly), "read-only tables have no catalogue row");
 
-// The catalogue row of every table number up to the largest, for a lookup per field.
-constexpr uint8_t kNoRow = 0xFF;
-constexpr uint32_t kTableLimit = kIndex.back().table + 1u;
-constexpr std::array<uint8_t, kTableLimit> kRowOfTable = [] {
-    static_assert(std::size(kRows) < kNoRow, "row numbers leave kNoRow free");
-    std::array<uint8_t, kTableLimit> rows{};
-    rows.fill(kNoRow);
-    for (const IndexEntry& e : kIndex) rows[e.table] = e.row;
-    return rows;
-}();
+static_assert(kIndex.back().table < kRenderedTableLimit, "the lookup covers every rendered table");
 
 }  // namespace
 
-const Rendering* find_rendering(uint32_t table) {
-    if (table >= kTableLimit || kRowOfTable[table] == kNoRow) return nullptr;
-    return &kRows[kRowOfTable[table]].rendering;
-}
+const std::array<const Rendering*, kRenderedTableLimit> kRenderingOf = [] {
+    std::array<const Rendering*, kRenderedTableLimit> of{};
+    for (const IndexEntry& e : kIndex) of[e.table] = &kRows[e.row].rendering;
+    return of;
+}();
 
 #ifdef KDSPRINT_TRACE
 std::vector<uint32_t> trace::catalogue_tables() {

@@ -1,6 +1,7 @@
 // The rendering catalogue: what print_field appends for a table number after a successful read,
 // and how it sets the field result.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -122,5 +123,11 @@ constexpr Rendering padded(uint8_t width, ChoiceList c, Unlisted u, Res r) {
 constexpr Rendering number(Form f, Unlisted u, Res r) { return {Family::Number, 0, {}, u, r, f, {}}; }
 constexpr Rendering own(OwnRendering o) { return {Family::Own, 0, {}, {}, kKept, {}, o}; }
 
-// The rendering of a table number; nullptr: the table is read only.
-const Rendering* find_rendering(uint32_t table);
+// The rendering of every table number below kRenderedTableLimit; nullptr: the table is read only.
+inline constexpr uint32_t kRenderedTableLimit = 670;
+extern const std::array<const Rendering*, kRenderedTableLimit> kRenderingOf;
+
+// The rendering of a table number; nullptr: the table is read only. A lookup per field.
+inline const Rendering* find_rendering(uint32_t table) {
+    return table < kRenderedTableLimit ? kRenderingOf[table] : nullptr;
+}

@@ -119,14 +119,17 @@ uint8_t put_choice(const Rendering& r, uint16_t value, uint8_t count) {
     return put_text_of(r, c->text, count);
 }
 
+// The characters are gathered first and appended as one run.
 uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode) {
     const unsigned cells = std::min(unsigned(count), size / 2);
+    uint8_t text[255];
     uint8_t n = 0;
     for (; n < cells; ++n) {
         const uint16_t cell = field16(buffer, 2u * n);
         if (cell_ends(cell, mode)) break;
-        line_put_record_char(cell_char(uint8_t(cell), mode));
+        text[n] = record_char(cell_char(uint8_t(cell), mode));
     }
+    line_put_bytes(text, n);
     return n;
 }
 
@@ -155,5 +158,3 @@ uint8_t put_decimal(uint32_t v, uint8_t width) {
 void put_chars(const char* s) {
     for (; *s != '\0'; ++s) line_put_char(uint8_t(*s));
 }
-
-void put_repeated(uint8_t c, unsigned n) { line_put_repeated(c, n); }

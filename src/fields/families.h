@@ -5,6 +5,7 @@
 
 #include "external/dtb.h"
 #include "fields/catalogue.h"
+#include "print/line.h"
 
 inline constexpr uint16_t kNoValue = 0xFFFF;  // no value in a 16-bit field
 inline constexpr uint8_t kNoByte = 0xFF;      // no value in a byte; ends strings
@@ -31,5 +32,5 @@ uint8_t put_digit_cells(const uint8_t* buffer, unsigned size, unsigned offset, u
 uint8_t decimal_text(uint32_t v, uint8_t (&digits)[11]);
 // v in decimal, preceded by blanks up to width; returns its digit count.
 uint8_t put_decimal(uint32_t v, uint8_t width);
-void put_chars(const char* s);             // a fixed run of characters
-void put_repeated(uint8_t c, unsigned n);  // n times the character c
+void put_chars(const char* s);                                                // a fixed run of characters
+inline void put_repeated(uint8_t c, unsigned n) { line_put_repeated(c, n); }  // n times the character c

@@ -1,6 +1,7 @@
 #include "fields/field.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "external/dtb.h"
 #include "fields/catalogue.h"
@@ -43,6 +44,15 @@ void put_significant_digits(uint16_t v) {
     }
 }
 
+// Decodes count cells of a call number record. A read count may name more cells than the read
+// buffer holds: those decode as the zero cells of a cleared buffer, in a wider copy made only then.
+uint8_t call_number_text(const uint8_t (&cells)[kMaxRecord], uint8_t* text, uint8_t count) {
+    if (2u * count <= kMaxRecord) return digit_cells_to_text(cells, text, count);
+    uint8_t wide[2 * 256] = {};
+    std::memcpy(wide, cells, sizeof cells);
+    return digit_cells_to_text(wide, text, count);
+}
+
 }  // namespace
 
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
@@ -55,18 +65,22 @@ uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
 }
 
 void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
-    // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
-    uint8_t cells[2 * 256];
+    uint8_t cells[kMaxRecord];
     const uint8_t n = read_record(56, station, kNoIndex, cells);
+    // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
     uint8_t text[2 * 256 + 1];
-    const uint8_t decoded = n == 0 ? 0 : digit_cells_to_text(cells, text, uint8_t(n + 1));
+    std::memset(text, 0, kLineWord);
+    const uint8_t decoded = n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
     const uint8_t c = std::min(decoded, width);
-    if (align == 0) {
-        line_put_spaces(uint8_t(width - c));
+    if (align == 1 && width <= kLineWord) {
+        // The usual column: its digits and blanks go to the line as one word.
+        line_put_word(text, c, width);
+    } else if (align == 0) {
+        line_put_repeated(' ', uint8_t(width - c));
         line_put_bytes(text, c);
     } else if (align == 1) {
         line_put_bytes(text, c);
-        line_put_spaces(uint8_t(width - c));
+        line_put_repeated(' ', uint8_t(width - c));
     }
 }
 

@@ -198,8 +198,8 @@ uint8_t render_sub_entry_numbers(uint8_t count) {
         if (read_record(57, group, i, sub) != 0)
             line_put_2digits(sub[0], kNoSeparator, 0);
         else
-            put_chars("--");
-        line_put_spaces(2);
+            line_put_repeated('-', 2);
+        line_put_repeated(' ', 2);
     }
     return count;
 }

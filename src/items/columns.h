@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "print/item_tables.h"
+
 // What an index argument of a field step stands for.
 enum class Arg : uint8_t {
     None,      // 0xFFFF: no index
@@ -16,10 +18,11 @@ enum class Arg : uint8_t {
     Logical,   // t + 376, the trunk's logical port number
     Index376,  // the current index + 376
 };
+inline constexpr unsigned kArgCount = 7;
 
 struct Index {
     Arg arg;
-    uint16_t value;
+    uint16_t value;  // 0 but for Arg::Value
 };
 
 inline constexpr Index kNone{Arg::None, 0};
@@ -30,7 +33,7 @@ inline constexpr Index kLogical{Arg::Logical, 0};
 inline constexpr Index kIndex376{Arg::Index376, 0};
 constexpr Index N(uint16_t v) { return {Arg::Value, v}; }
 
-enum class Op : uint8_t {
+enum class ColumnOp : uint8_t {
     End,                      // unused slot: the layout ends here
     Field,                    // print_field(value, index1, index2); opens a column of the field result
     BlanksTo,                 // blanks until the column holds width
@@ -52,8 +55,8 @@ enum class Op : uint8_t {
     Next,
 };
 
-struct Step {
-    Op op;
+struct ColumnStep {
+    ColumnOp op;
     uint16_t value;  // table, text id, character or dash count
     uint8_t width;
     Index index1;
@@ -61,29 +64,31 @@ struct Step {
 };
 
 inline constexpr unsigned kMaxSteps = 9;
-using Steps = std::array<Step, kMaxSteps>;
+using Steps = std::array<ColumnStep, kMaxSteps>;
 
 // Step makers, named as the layouts are written: "field T", "blanks to w", "4 b", ...
-constexpr Step F(uint16_t table, Index i1 = kRow, Index i2 = kNone) { return {Op::Field, table, 0, i1, i2}; }
-constexpr Step BlanksTo(uint8_t w) { return {Op::BlanksTo, 0, w, kNone, kNone}; }
-constexpr Step DashesTo(uint8_t w) { return {Op::DashesTo, 0, w, kNone, kNone}; }
-constexpr Step EmptyDashes(uint8_t n) { return {Op::EmptyDashes, 0, n, kNone, kNone}; }
-constexpr Step EmptyDashesElseBlanksTo(uint8_t n, uint8_t w) {
-    return {Op::EmptyDashesElseBlanksTo, n, w, kNone, kNone};
+constexpr ColumnStep F(uint16_t table, Index i1 = kRow, Index i2 = kNone) {
+    return {ColumnOp::Field, table, 0, i1, i2};
 }
-constexpr Step B(uint8_t n) { return {Op::Blanks, 0, n, kNone, kNone}; }
-constexpr Step Chars(uint8_t c, uint8_t n) { return {Op::Chars, c, n, kNone, kNone}; }
-constexpr Step Text(uint16_t t) { return {Op::Text, t, 0, kNone, kNone}; }
-constexpr Step TextPadded(uint16_t t, uint8_t w) { return {Op::TextPadded, t, w, kNone, kNone}; }
-constexpr Step ForK(uint8_t count) { return {Op::ForK, 0, count, kNone, kNone}; }
-constexpr Step Next() { return {Op::Next, 0, 0, kNone, kNone}; }
-inline constexpr Step Z2{Op::Z2, 0, 0, kNone, kNone};
-inline constexpr Step B2{Op::B2, 0, 0, kNone, kNone};
-inline constexpr Step U1{Op::U1, 0, 0, kNone, kNone};
-inline constexpr Step L3{Op::L3, 0, 0, kNone, kNone};
-inline constexpr Step L8{Op::L8, 0, 0, kNone, kNone};
-inline constexpr Step D{Op::D, 0, 0, kNone, kNone};
-inline constexpr Step R3{Op::R3, 0, 0, kNone, kNone};
+constexpr ColumnStep BlanksTo(uint8_t w) { return {ColumnOp::BlanksTo, 0, w, kNone, kNone}; }
+constexpr ColumnStep DashesTo(uint8_t w) { return {ColumnOp::DashesTo, 0, w, kNone, kNone}; }
+constexpr ColumnStep EmptyDashes(uint8_t n) { return {ColumnOp::EmptyDashes, 0, n, kNone, kNone}; }
+constexpr ColumnStep EmptyDashesElseBlanksTo(uint8_t n, uint8_t w) {
+    return {ColumnOp::EmptyDashesElseBlanksTo, n, w, kNone, kNone};
+}
+constexpr ColumnStep B(uint8_t n) { return {ColumnOp::Blanks, 0, n, kNone, kNone}; }
+constexpr ColumnStep Chars(uint8_t c, uint8_t n) { return {ColumnOp::Chars, c, n, kNone, kNone}; }
+constexpr ColumnStep Text(uint16_t t) { return {ColumnOp::Text, t, 0, kNone, kNone}; }
+constexpr ColumnStep TextPadded(uint16_t t, uint8_t w) { return {ColumnOp::TextPadded, t, w, kNone, kNone}; }
+constexpr ColumnStep ForK(uint8_t count) { return {ColumnOp::ForK, 0, count, kNone, kNone}; }
+constexpr ColumnStep Next() { return {ColumnOp::Next, 0, 0, kNone, kNone}; }
+inline constexpr ColumnStep Z2{ColumnOp::Z2, 0, 0, kNone, kNone};
+inline constexpr ColumnStep B2{ColumnOp::B2, 0, 0, kNone, kNone};
+inline constexpr ColumnStep U1{ColumnOp::U1, 0, 0, kNone, kNone};
+inline constexpr ColumnStep L3{ColumnOp::L3, 0, 0, kNone, kNone};
+inline constexpr ColumnStep L8{ColumnOp::L8, 0, 0, kNone, kNone};
+inline constexpr ColumnStep D{ColumnOp::D, 0, 0, kNone, kNone};
+inline constexpr ColumnStep R3{ColumnOp::R3, 0, 0, kNone, kNone};
 
 // The layout of one print item.
 struct Layout {
@@ -98,6 +103,24 @@ struct RowValues {
 };
 
 // Appends the steps for one row.
-void put_steps(std::span<const Step> steps, RowValues values);
+void put_steps(std::span<const ColumnStep> steps, RowValues values);
+
+// Per print item, the row of its layout in one list of layouts, worked out when the list is compiled
+// so that a row needs no search.
+inline constexpr uint8_t kNoLayout = 0xFF;
+using LayoutRows = std::array<uint8_t, kItemCount>;
+
+template <std::size_t N>
+constexpr LayoutRows layout_rows(const Layout (&layouts)[N]) {
+    static_assert(N < kNoLayout, "layout rows fit a byte");
+    LayoutRows rows{};
+    rows.fill(kNoLayout);
+    for (std::size_t r = N; r-- > 0;) rows[layouts[r].item] = uint8_t(r);  // the first row of an item wins
+    return rows;
+}
+
 // The layout of the item, or nullptr.
-const Layout* find_layout(std::span<const Layout> layouts, uint16_t item);
+inline const Layout* find_layout(std::span<const Layout> layouts, const LayoutRows& rows, uint16_t item) {
+    if (item >= rows.size() || rows[item] == kNoLayout) return nullptr;
+    return &layouts[rows[item]];
+}

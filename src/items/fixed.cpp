@@ -43,6 +43,8 @@ constexpr Layout kFixedLayouts[] = {
     {373, {F(442, kNone, kNone), F(445, kNone, kNone), F(443, kNone, kNone), F(444, kNone, kNone)}},
 };
 
+constexpr LayoutRows kFixedLayoutRows = layout_rows(kFixedLayouts);
+
 // Item 326: one row per entry i = 0, 1, 2, each a text and table 515 at its own first index.
 constexpr Steps kRowsOf326[] = {
     {TextPadded(1423, 20), F(515, N(1), kNone)},
@@ -58,6 +60,6 @@ void print_fixed_row() {
         if (i < std::size(kRowsOf326)) put_steps(kRowsOf326[i], {i, 0});
         return;
     }
-    const Layout* layout = find_layout(kFixedLayouts, current_item());
+    const Layout* layout = find_layout(kFixedLayouts, kFixedLayoutRows, current_item());
     if (layout != nullptr) put_steps(layout->steps, {i, 0});
 }

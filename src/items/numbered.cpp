@@ -31,10 +31,12 @@ constexpr Layout kNumberedLayouts[] = {
     {251, {F(129)}},
 };
 
+constexpr LayoutRows kNumberedLayoutRows = layout_rows(kNumberedLayouts);
+
 // Two entries e = 2i and 2i + 1 per row, up to the limit; the field step reads entry e.
 struct PairRow {
     uint16_t item;
-    Step field;
+    ColumnStep field;
     uint16_t limit;
 };
 
@@ -94,7 +96,7 @@ bool put_number_list_entry(uint16_t i, uint8_t (&record)[kMaxRecord]) {
 }  // namespace
 
 void print_numbered_row() {
-    const Layout* layout = find_layout(kNumberedLayouts, current_item());
+    const Layout* layout = find_layout(kNumberedLayouts, kNumberedLayoutRows, current_item());
     if (layout == nullptr) return;
     line_put_2digits(uint8_t(current_index() + 1), kNoSeparator, 1);
     line_put_spaces(3);

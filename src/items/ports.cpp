@@ -107,6 +107,9 @@ constexpr Layout kTrunkLineLayouts[] = {
     {199, {F(575, kIndex376)}},
 };
 
+constexpr LayoutRows kTrunkPortLayoutRows = layout_rows(kTrunkPortLayouts);
+constexpr LayoutRows kTrunkLineLayoutRows = layout_rows(kTrunkLineLayouts);
+
 uint16_t slot_of_index() { return current_index() / 100; }
 uint16_t port_of_index() { return current_index() % 100; }
 bool at_last_index() { return int(current_index()) == int(repeat_count()) - 1; }
@@ -160,8 +163,8 @@ void put_position_columns() {
     line_put_2digits(uint8_t(port_of_index() + 1), kNoSeparator, 1);
 }
 
-void put_trunk_row(std::span<const Layout> layouts, uint8_t trunk) {
-    const Layout* layout = find_layout(layouts, current_item());
+void put_trunk_row(std::span<const Layout> layouts, const LayoutRows& rows, uint8_t trunk) {
+    const Layout* layout = find_layout(layouts, rows, current_item());
     if (layout == nullptr) return;
     put_position_columns();
     line_put_spaces(2);
@@ -307,12 +310,12 @@ uint16_t next_named_slot() {
 
 void print_trunk_port_row() {
     const uint8_t t = next_trunk_port();
-    if (t != kNoPort) put_trunk_row(kTrunkPortLayouts, t);
+    if (t != kNoPort) put_trunk_row(kTrunkPortLayouts, kTrunkPortLayoutRows, t);
 }
 
 void print_trunk_line_row() {
     const uint8_t t = next_accepted_trunk_port();
-    if (t != kNoPort) put_trunk_row(kTrunkLineLayouts, t);
+    if (t != kNoPort) put_trunk_row(kTrunkLineLayouts, kTrunkLineLayoutRows, t);
 }
 
 void print_module_port_row() {

@@ -42,11 +42,14 @@ constexpr Layout kStationLayouts[] = {
     {356, {F(418)}},
 };
 
+constexpr LayoutRows kStationLayoutRows = layout_rows(kStationLayouts);
+
 // Items 84 and 97: the row of station i + 436.
 constexpr Layout kHighStationLayouts[] = {
     {84, {F(60), DashesTo(12)}},
     {97, {F(121, kRow, N(20)), BlanksTo(20), F(55), BlanksTo(17)}},
 };
+constexpr LayoutRows kHighStationLayoutRows = layout_rows(kHighStationLayouts);
 
 // The call number left-aligned in 6 columns and one blank.
 void put_call_number_column(uint16_t station) {
@@ -87,7 +90,7 @@ uint16_t station_entry(uint16_t station, uint8_t (&record)[kMaxRecord]) {
 }  // namespace
 
 void print_station_row() {
-    const Layout* layout = find_layout(kStationLayouts, current_item());
+    const Layout* layout = find_layout(kStationLayouts, kStationLayoutRows, current_item());
     if (layout == nullptr) return;
     if (current_item() == 334) {
         header_put_text(557);
@@ -116,7 +119,7 @@ void print_high_station_row() {
         put_half_row_of_94();
         return;
     }
-    const Layout* layout = find_layout(kHighStationLayouts, current_item());
+    const Layout* layout = find_layout(kHighStationLayouts, kHighStationLayoutRows, current_item());
     if (layout == nullptr) return;
     const uint16_t station = uint16_t(current_index() + kHighStation);
     put_call_number_column(station);

@@ -1,25 +1,28 @@
 #include "print/line.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "print/read.h"
 
-namespace {
-// How many of n bytes still fit the line.
-unsigned room_for(unsigned n) { return std::min<unsigned>(n, kLineSize - g_print.line.length); }
-}  // namespace
-
-// Whole runs at once: blanks and digits make up most of a printout.
+// Most runs are short: they are copied in at most two overlapping words (three bytes for one to
+// three), not by a library call.
 void line_put_bytes(const uint8_t* bytes, unsigned n) {
-    const unsigned k = room_for(n);
-    if (k != 0) std::memcpy(g_print.line.bytes + g_print.line.length, bytes, k);
-    g_print.line.length = uint8_t(g_print.line.length + k);
-}
-
-void line_put_repeated(uint8_t c, unsigned n) {
-    const unsigned k = room_for(n);
-    std::memset(g_print.line.bytes + g_print.line.length, c, k);
+    const unsigned k = line_room(n);
+    uint8_t* to = g_print.line.bytes + g_print.line.length;
+    if (k == 0) return;
+    if (k < 4) {
+        to[0] = bytes[0];
+        to[k / 2] = bytes[k / 2];
+        to[k - 1] = bytes[k - 1];
+    } else if (k < 8) {
+        std::memcpy(to, bytes, 4);
+        std::memcpy(to + k - 4, bytes + k - 4, 4);
+    } else if (k <= 16) {
+        std::memcpy(to, bytes, 8);
+        std::memcpy(to + k - 8, bytes + k - 8, 8);
+    } else {
+        std::memcpy(to, bytes, k);
+    }
     g_print.line.length = uint8_t(g_print.line.length + k);
 }
 

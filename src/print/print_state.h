@@ -8,10 +8,12 @@
 #include "external/langtab.h"
 
 inline constexpr unsigned kLineSize = 128;
+// Bytes after the line that whole-word stores may touch; they never reach the printout.
+inline constexpr unsigned kLineSlack = 16;
 inline constexpr uint32_t kOutBufferSize = 32768;
 
 struct LineBuffer {
-    uint8_t bytes[kLineSize];
+    uint8_t bytes[kLineSize + kLineSlack];
     uint8_t length;  // bytes in use; appends beyond kLineSize are dropped
 };
 

@@ -89,6 +89,10 @@ TEST_F(CallNumber, WidthAndAlignment) {
         {"record 56 3 - count=254 : 12 00 34 00 56 00 ff\n", 3, 6, 1, "123456"},
         // the cell count n + 1 is a byte: 255 wraps it to 0, nothing is decoded
         {"record 56 3 - count=255 : 12 00 34 00 56 00 ff\n", 3, 6, 1, "      "},
+        // cells past the stored bytes decode as zeros; the digit count is a byte: 128 cells make 0
+        {"record 56 3 - count=126 : 12 00 34 00 56 00\n", 3, 6, 1, "123456"},
+        {"record 56 3 - count=127 : 12 00 34 00 56 00\n", 3, 6, 1, "      "},
+        {"record 56 3 - count=129 : 12 00 34 00 56 00\n", 3, 6, 1, "1234  "},
         // clang-format on
     };
     for (const Case& c : cases) {
