@@ -8,7 +8,7 @@
 #include "kdsprint.h"
 #include "test_kds.h"
 
-inline std::string sample_path() { return std::string(KDSPRINT_SOURCE) + "/examples/sample.kds"; }
+inline std::string sample_path() { return KDSPRINT_SOURCE "/examples/sample.kds"; }
 
 // A file of the test's temporary folder holding text; returns its path.
 inline std::string write_temp(const std::string& name, const std::string& text) {
