@@ -58,23 +58,36 @@ void RecordStore::sort_by_table() {
     }
 }
 
-// Slots for a table whose index pairs fill at least two thirds of their rectangle.
-void RecordStore::make_slots(uint32_t table) {
+// Slots for a table whose index pairs fill at least two thirds of their rectangle, or for a sparse
+// one while the store's slots for sparse tables stay within kSparseSlots: a few sparse tables, such as
+// the per-station lists of sub-entries, are read cell by cell. starts[table] takes where the slots
+// begin in slots_, whose growth may still move them.
+void RecordStore::make_slots(uint32_t table, std::vector<uint32_t>& starts, uint32_t& sparse) {
     const Entry* first = entries_.data() + table_start_[table];
     const Entry* last = entries_.data() + table_start_[table + 1];
-    if (first == last) return;
+    Lookup& l = lookup_[table];
+    if (first == last) {
+        l.slots = kNoRecord;
+        return;
+    }
     uint32_t low1 = 0xFFFF, high1 = 0, low2 = 0xFFFF, high2 = 0;
     for (const Entry* e = first; e != last; ++e) {
         low1 = std::min(low1, e->index >> 16), high1 = std::max(high1, e->index >> 16);
         low2 = std::min(low2, e->index & 0xFFFF), high2 = std::max(high2, e->index & 0xFFFF);
     }
     const uint64_t span1 = high1 - low1 + 1, span2 = high2 - low2 + 1, count = uint64_t(last - first);
-    if (span1 * span2 > count + count / 2 + 16) return;
-    Slots& s = table_slots_[table];
-    s = {uint32_t(slots_.size()), uint16_t(low1), uint16_t(low2), uint32_t(span1), uint32_t(span2)};
-    slots_.resize(slots_.size() + span1 * span2, kNoSlots);
+    const uint64_t size = span1 * span2;
+    if (size > count + count / 2 + 16) {
+        if (size > kSparseSlots - sparse) return;
+        sparse += uint32_t(size);
+    }
+    const uint32_t start = uint32_t(slots_.size());
+    starts[table] = start;
+    l.first1 = uint16_t(low1), l.first2 = uint16_t(low2);
+    l.span1 = uint32_t(span1), l.span2 = uint32_t(span2);
+    slots_.resize(slots_.size() + size, kNoSlots);
     for (const Entry* e = first; e != last; ++e)
-        slots_[s.start + ((e->index >> 16) - low1) * span2 + (e->index & 0xFFFF) - low2] = e->offset;
+        slots_[start + ((e->index >> 16) - low1) * span2 + (e->index & 0xFFFF) - low2] = e->offset;
 }
 
 bool RecordStore::finish() {
@@ -91,10 +104,14 @@ void RecordStore::index_tables() {
     for (uint32_t t = 0; t <= kDenseTables + 1; ++t)
         table_start_[t] =
             uint32_t(std::lower_bound(entries_.begin(), entries_.end(), t, bucket) - entries_.begin());
-    table_slots_.assign(kDenseTables, Slots{});
+    lookup_ = std::make_unique<Lookup[]>(kDenseTables);
     slots_.clear();
-    for (uint32_t t = 0; t < kDenseTables; ++t) make_slots(t);
+    std::vector<uint32_t> starts(kDenseTables, kNoSlots);
+    uint32_t sparse = 0;
+    for (uint32_t t = 0; t < kDenseTables; ++t) make_slots(t, starts, sparse);
     slots_.shrink_to_fit();
+    for (uint32_t t = 0; t < kDenseTables; ++t)
+        if (starts[t] != kNoSlots) lookup_[t].slots = slots_.data() + starts[t];
 }
 
 std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::table_range(
@@ -110,13 +127,12 @@ std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::tab
     return {first, last};
 }
 
-bool RecordStore::search(uint32_t table, uint32_t index, View& record) const {
+RecordStore::View RecordStore::search(uint32_t table, uint32_t index) const {
     auto [first, last] = table_range(table);
     const Entry* e =
         std::lower_bound(first, last, index, [](const Entry& e, uint32_t i) { return e.index < i; });
-    if (e == last || e->index != index) return false;
-    record = view(e->offset);
-    return true;
+    if (e == last || e->index != index) return {nullptr, 0, 0};
+    return view(e->offset);
 }
 
 }  // namespace dtb
