@@ -40,24 +40,21 @@ class RecordStore {
     }
     // The record of table and index; bytes null when there is none.
     View locate(uint32_t table, uint32_t index) const {
-        return direct(table) ? locate_direct(table, index) : search(table, index);
+        if (!direct(table)) return search(table, index);
+        return locate_direct(table, uint16_t(index >> 16), uint16_t(index));
     }
     // A direct table (below kDenseTables and dense, or without records) is read with one bounds
     // check and one slot; the others are searched.
-    bool direct(uint32_t table) const {
-        return table < kDenseTables && lookup_ != nullptr && lookup_[table].slots != nullptr;
-    }
-    View locate_direct(uint32_t table, uint32_t index) const {
+    bool direct(uint32_t table) const { return table < kDenseTables && lookup_[table].slots != nullptr; }
+    View locate_direct(uint32_t table, uint16_t index1, uint16_t index2) const {
         const Lookup& l = lookup_[table];
-        const uint32_t d1 = (index >> 16) - l.first1, d2 = (index & 0xFFFF) - l.first2;
+        const uint32_t d1 = uint32_t(index1 - l.first1), d2 = uint32_t(index2 - l.first2);
         if (d1 >= l.span1 || d2 >= l.span2) return {nullptr, 0, 0};
         const uint32_t offset = l.slots[d1 * l.span2 + d2];
         return offset == kNoSlots ? View{nullptr, 0, 0} : view(offset);
     }
     // False only for a table surely without records; a direct look that needs no search.
-    bool may_have(uint32_t table) const {
-        return table >= kDenseTables || lookup_ == nullptr || lookup_[table].slots != kNoRecord;
-    }
+    bool may_have(uint32_t table) const { return table >= kDenseTables || lookup_[table].slots != kNoRecord; }
     bool has_table(uint32_t table) const {
         if (table < kDenseTables && !table_start_.empty())
             return table_start_[table] != table_start_[table + 1];
@@ -109,8 +106,8 @@ class RecordStore {
     std::vector<Entry> entries_;
     // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
     std::vector<uint32_t> table_start_;
-    std::unique_ptr<Lookup[]> lookup_;  // kDenseTables of them once indexed
-    std::vector<uint32_t> slots_;       // record offsets of the direct tables
+    std::array<Lookup, kDenseTables> lookup_{};  // all searched until indexed
+    std::vector<uint32_t> slots_;                // record offsets of the direct tables
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
     uint32_t block_fill_ = kBlockSize;
 };

@@ -60,9 +60,9 @@ int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
     if (kds == nullptr || buffer == nullptr) return 0;
     if ((index1 & index2) == kNoIndex && kds->keyed.may_have(table))
         return read_unindexed(*kds, table, buffer);
-    const uint32_t index = dtb::record_index(index1, index2);
-    if (!kds->records.direct(table)) return read_searched(kds->records, table, index, buffer);
-    return deliver(kds->records.locate_direct(table, index), buffer);
+    if (!kds->records.direct(table))
+        return read_searched(kds->records, table, dtb::record_index(index1, index2), buffer);
+    return deliver(kds->records.locate_direct(table, index1, index2), buffer);
 }
 
 int db_rddtb_country_code(void) { return g_selected == nullptr ? 0 : g_selected->country; }

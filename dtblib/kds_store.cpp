@@ -104,7 +104,7 @@ void RecordStore::index_tables() {
     for (uint32_t t = 0; t <= kDenseTables + 1; ++t)
         table_start_[t] =
             uint32_t(std::lower_bound(entries_.begin(), entries_.end(), t, bucket) - entries_.begin());
-    lookup_ = std::make_unique<Lookup[]>(kDenseTables);
+    lookup_.fill(Lookup{});
     slots_.clear();
     std::vector<uint32_t> starts(kDenseTables, kNoSlots);
     uint32_t sparse = 0;

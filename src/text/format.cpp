@@ -1,6 +1,7 @@
 #include "text/format.h"
 
 #include <algorithm>
+#include <array>
 
 #include "external/dtb.h"
 #include "print/line.h"
@@ -80,17 +81,40 @@ unsigned unpack(const uint8_t* source, unsigned step, uint8_t* destination, uint
     return n;
 }
 
-// Converts the codes and the closing code 15 in place to characters.
-uint8_t codes_to_text(uint8_t* text, unsigned count) {
-    for (unsigned i = 0; i <= count; ++i) {
-        const uint8_t code = text[i];
-        if (code == kDigitCodeText) {
-            text_copy(417, text + i, 1);
-        } else {
-            text[i] = kDigitChars[code];
-        }
+// A packed byte as its two characters, or {0, 0} when a half is code 13 (a text) or 15 (the end).
+struct DigitPair {
+    uint8_t high, low;
+};
+constexpr std::array<DigitPair, 256> kDigitPairs = [] {
+    std::array<DigitPair, 256> pairs{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const uint8_t high = kDigitChars[b >> 4], low = kDigitChars[b & 0x0F];
+        if (high != 0 && low != 0) pairs[b] = {high, low};
     }
-    return uint8_t(count);
+    return pairs;
+}();
+
+uint8_t digit_char(uint8_t code) { return code == kDigitCodeText ? text_get(417)[0] : kDigitChars[code]; }
+
+// unpack, then the codes and the closing code 15 as characters, in one pass: a byte of two plain
+// codes at once, the others half by half.
+unsigned to_text(const uint8_t* source, unsigned step, uint8_t* destination, uint8_t count) {
+    unsigned n = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t packed = source[i * step];
+        const DigitPair pair = kDigitPairs[packed];
+        if (pair.high != 0) {
+            destination[n++] = pair.high;
+            destination[n++] = pair.low;
+            continue;
+        }
+        if (packed >> 4 == kDigitEnd) break;
+        destination[n++] = digit_char(uint8_t(packed >> 4));
+        if ((packed & 0x0F) == kDigitEnd) break;
+        destination[n++] = digit_char(packed & 0x0F);
+    }
+    destination[n] = 0;
+    return n;
 }
 }  // namespace
 
@@ -103,11 +127,11 @@ uint8_t unpack_digit_cells(const uint8_t* cells, uint8_t* destination, uint8_t c
 }
 
 uint8_t digits_to_text(const uint8_t* packed, uint8_t* destination, uint8_t count) {
-    return codes_to_text(destination, unpack(packed, 1, destination, count));
+    return uint8_t(to_text(packed, 1, destination, count));
 }
 
 uint8_t digit_cells_to_text(const uint8_t* cells, uint8_t* destination, uint8_t count) {
-    return codes_to_text(destination, unpack(cells, 2, destination, count));
+    return uint8_t(to_text(cells, 2, destination, count));
 }
 
 void hex_digits(uint32_t v, uint8_t* destination, uint8_t n) {

@@ -112,9 +112,17 @@ void header_put_path_after(uint16_t t, uint16_t anchor) {
     line_put_bytes(label.chars, label.count);
 }
 
-void print_item_headers() {
-    for (const Step& s : item_header_steps(current_item(), current_index())) {
+namespace {
+void perform_all(const HeaderSteps& steps) {
+    for (const Step& s : steps) {
         if (s.op == Op::End) return;
         perform(s);
     }
+}
+}  // namespace
+
+// Most item lines have no header: they return before the steps' machinery is set up.
+void print_item_headers() {
+    const HeaderSteps& steps = item_header_steps(current_item(), current_index());
+    if (steps[0].op != Op::End) perform_all(steps);
 }
