@@ -96,8 +96,22 @@ constexpr std::array<DigitPair, 256> kDigitPairs = [] {
 
 uint8_t digit_char(uint8_t code) { return code == kDigitCodeText ? text_get(417)[0] : kDigitChars[code]; }
 
-// unpack, then the codes and the closing code 15 as characters, in one pass: a byte of two plain
-// codes at once, the others half by half.
+// The rest of a string from byte i on, half by half: code 13 fetches a text and 15 ends it.
+[[gnu::noinline]] unsigned halves_to_text(const uint8_t* source, unsigned step, uint8_t* destination,
+                                          uint8_t count, uint8_t i, unsigned n) {
+    for (; i < count; ++i) {
+        const uint8_t packed = source[i * step];
+        if (packed >> 4 == kDigitEnd) break;
+        destination[n++] = digit_char(uint8_t(packed >> 4));
+        if ((packed & 0x0F) == kDigitEnd) break;
+        destination[n++] = digit_char(packed & 0x0F);
+    }
+    destination[n] = 0;
+    return n;
+}
+
+// unpack, then the codes and the closing code 15 as characters, in one pass: bytes of two plain
+// codes from the table and the end without a call, code 13 by the half-by-half rest.
 unsigned to_text(const uint8_t* source, unsigned step, uint8_t* destination, uint8_t count) {
     unsigned n = 0;
     for (uint8_t i = 0; i < count; ++i) {
@@ -108,10 +122,12 @@ unsigned to_text(const uint8_t* source, unsigned step, uint8_t* destination, uin
             destination[n++] = pair.low;
             continue;
         }
-        if (packed >> 4 == kDigitEnd) break;
-        destination[n++] = digit_char(uint8_t(packed >> 4));
-        if ((packed & 0x0F) == kDigitEnd) break;
-        destination[n++] = digit_char(packed & 0x0F);
+        const uint8_t high = uint8_t(packed >> 4);
+        if (high == kDigitEnd) break;
+        if ((packed & 0x0F) != kDigitEnd || high == kDigitCodeText)
+            return halves_to_text(source, step, destination, count, i, n);
+        destination[n++] = kDigitChars[high];
+        break;
     }
     destination[n] = 0;
     return n;
