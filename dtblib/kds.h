@@ -15,8 +15,8 @@ namespace dtb {
 
 // Records of one kind (plain or keyed), sorted by table and index once loaded. A table below
 // kDenseTables whose indexes fill most of their range, or a few sparse ones, get a direct slot per
-// index; other tables are searched. The bytes sit in blocks of their own, so that a record costs its payload
-// and about 20 bytes instead of a full buffer.
+// index; other tables are searched. The bytes sit in blocks of their own, so that a record costs
+// its payload and about 20 bytes instead of a full buffer.
 class RecordStore {
   public:
     // A stored record: the bytes beyond size are never handed out.
@@ -53,6 +53,7 @@ class RecordStore {
         const uint32_t offset = l.slots[d1 * l.span2 + d2];
         return offset == kNoSlots ? View{nullptr, 0, 0} : view(offset);
     }
+    View search(uint32_t table, uint32_t index) const;  // by binary search, for any table
     // False only for a table surely without records; a direct look that needs no search.
     bool may_have(uint32_t table) const { return table >= kDenseTables || lookup_[table].slots != kNoRecord; }
     bool has_table(uint32_t table) const {
@@ -85,14 +86,11 @@ class RecordStore {
     static constexpr uint32_t kRecordHead = 2;            // size and count before the bytes
 
     void sort_by_table();
-    void make_slots(uint32_t table, std::vector<uint32_t>& starts, uint32_t& sparse);
+    uint64_t plan_slots(uint32_t table, uint32_t& sparse);
+    void fill_slots(uint32_t table, uint32_t* slots);
     void index_tables();  // table starts and slots of the sorted entries
     uint32_t store_bytes(const uint8_t* bytes, uint8_t size, uint8_t count);
 
-  public:
-    View search(uint32_t table, uint32_t index) const;  // by binary search, for any table
-
-  private:
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
     View view(uint32_t offset) const {

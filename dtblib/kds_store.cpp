@@ -58,17 +58,17 @@ void RecordStore::sort_by_table() {
     }
 }
 
-// Slots for a table whose index pairs fill at least two thirds of their rectangle, or for a sparse
-// one while the store's slots for sparse tables stay within kSparseSlots: a few sparse tables, such as
-// the per-station lists of sub-entries, are read cell by cell. starts[table] takes where the slots
-// begin in slots_, whose growth may still move them.
-void RecordStore::make_slots(uint32_t table, std::vector<uint32_t>& starts, uint32_t& sparse) {
+// Plans slots for a table whose index pairs fill at least two thirds of their rectangle, or for a
+// sparse one while the store's slots for sparse tables stay within kSparseSlots: a few sparse
+// tables, such as the per-station lists of sub-entries, are read cell by cell. Returns the number
+// of slots, 0 for a table that is searched or has no records.
+uint64_t RecordStore::plan_slots(uint32_t table, uint32_t& sparse) {
     const Entry* first = entries_.data() + table_start_[table];
     const Entry* last = entries_.data() + table_start_[table + 1];
     Lookup& l = lookup_[table];
     if (first == last) {
         l.slots = kNoRecord;
-        return;
+        return 0;
     }
     uint32_t low1 = 0xFFFF, high1 = 0, low2 = 0xFFFF, high2 = 0;
     for (const Entry* e = first; e != last; ++e) {
@@ -78,16 +78,21 @@ void RecordStore::make_slots(uint32_t table, std::vector<uint32_t>& starts, uint
     const uint64_t span1 = high1 - low1 + 1, span2 = high2 - low2 + 1, count = uint64_t(last - first);
     const uint64_t size = span1 * span2;
     if (size > count + count / 2 + 16) {
-        if (size > kSparseSlots - sparse) return;
+        if (size > kSparseSlots - sparse) return 0;
         sparse += uint32_t(size);
     }
-    const uint32_t start = uint32_t(slots_.size());
-    starts[table] = start;
     l.first1 = uint16_t(low1), l.first2 = uint16_t(low2);
     l.span1 = uint32_t(span1), l.span2 = uint32_t(span2);
-    slots_.resize(slots_.size() + size, kNoSlots);
-    for (const Entry* e = first; e != last; ++e)
-        slots_[start + ((e->index >> 16) - low1) * span2 + (e->index & 0xFFFF) - low2] = e->offset;
+    return size;
+}
+
+// Puts the offsets of a planned table's records into its slots.
+void RecordStore::fill_slots(uint32_t table, uint32_t* slots) {
+    Lookup& l = lookup_[table];
+    l.slots = slots;
+    const Entry* last = entries_.data() + table_start_[table + 1];
+    for (const Entry* e = entries_.data() + table_start_[table]; e != last; ++e)
+        slots[((e->index >> 16) - l.first1) * l.span2 + (e->index & 0xFFFF) - l.first2] = e->offset;
 }
 
 bool RecordStore::finish() {
@@ -105,13 +110,14 @@ void RecordStore::index_tables() {
         table_start_[t] =
             uint32_t(std::lower_bound(entries_.begin(), entries_.end(), t, bucket) - entries_.begin());
     lookup_.fill(Lookup{});
-    slots_.clear();
-    std::vector<uint32_t> starts(kDenseTables, kNoSlots);
+    // Sizes first, so that the slots take one allocation of their final size.
+    std::array<uint64_t, kDenseTables> sizes{};
+    uint64_t total = 0;
     uint32_t sparse = 0;
-    for (uint32_t t = 0; t < kDenseTables; ++t) make_slots(t, starts, sparse);
-    slots_.shrink_to_fit();
-    for (uint32_t t = 0; t < kDenseTables; ++t)
-        if (starts[t] != kNoSlots) lookup_[t].slots = slots_.data() + starts[t];
+    for (uint32_t t = 0; t < kDenseTables; ++t) total += sizes[t] = plan_slots(t, sparse);
+    slots_ = std::vector<uint32_t>(total, kNoSlots);
+    for (uint64_t t = 0, start = 0; t < kDenseTables; start += sizes[t++])
+        if (sizes[t] != 0) fill_slots(t, slots_.data() + start);
 }
 
 std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::table_range(
