@@ -23,15 +23,6 @@ constexpr uint8_t kDigitChars[16] = {
 // clang-format on
 }  // namespace
 
-void line_put_spaces(uint8_t n) { line_put_repeated(' ', n); }
-
-void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
-    const uint8_t tens = tens_digit(v);
-    line_put_char(tens == '0' && keep_zero == 0 ? ' ' : tens);
-    line_put_char(units_digit(v));
-    if (sep != kNoSeparator) line_put_char(sep);
-}
-
 // d2.d1.d0, or d1.d2.d0 when table 9 holds the day-first order.
 void line_put_date(uint8_t d0, uint8_t d1, uint8_t d2) {
     uint8_t record[kMaxRecord];
