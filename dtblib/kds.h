@@ -15,9 +15,9 @@
 namespace dtb {
 
 // Records of one kind (plain or keyed), sorted by table and index once loaded. A table below
-// kDenseTables whose indexes fill most of their range gets a direct slot per index; other tables
-// are searched. The bytes sit in blocks of their own, so that a record costs its payload and about
-// 20 bytes instead of a full buffer.
+// kDenseTables whose indexes fill most of their range, or a few sparse ones, get a direct slot per
+// index; other tables are searched. The bytes sit in blocks of their own, so that a record costs
+// its payload and about 20 bytes instead of a full buffer.
 class RecordStore {
   public:
     // A stored record: the bytes beyond size are never handed out.
@@ -52,16 +52,27 @@ class RecordStore {
 
     // Inline: the print path reads a record for almost every field and line.
     bool find(uint32_t table, uint32_t index, View& record) const {
-        if (table >= table_slots_.size() || table_slots_[table].start == kNoSlots)
-            return search(table, index, record);
-        const Slots& s = table_slots_[table];
-        const uint32_t d1 = (index >> 16) - s.first1, d2 = (index & 0xFFFF) - s.first2;
-        if (d1 >= s.span1 || d2 >= s.span2) return false;
-        const uint32_t offset = slots_[s.start + d1 * s.span2 + d2];
-        if (offset == kNoSlots) return false;
-        record = view(offset);
-        return true;
+        record = locate(table, index);
+        return record.bytes != nullptr;
     }
+    // The record of table and index; bytes null when there is none.
+    View locate(uint32_t table, uint32_t index) const {
+        if (!direct(table)) return search(table, index);
+        return locate_direct(table, uint16_t(index >> 16), uint16_t(index));
+    }
+    // A direct table (below kDenseTables and dense, or without records) is read with one bounds
+    // check and one slot; the others are searched.
+    bool direct(uint32_t table) const { return table < kDenseTables && lookup_[table].slots != nullptr; }
+    View locate_direct(uint32_t table, uint16_t index1, uint16_t index2) const {
+        const Lookup& l = lookup_[table];
+        const uint32_t d1 = uint32_t(index1 - l.first1), d2 = uint32_t(index2 - l.first2);
+        if (d1 >= l.span1 || d2 >= l.span2) return {nullptr, 0, 0};
+        const uint32_t offset = l.slots[d1 * l.span2 + d2];
+        return offset == kNoSlots ? View{nullptr, 0, 0} : view(offset);
+    }
+    View search(uint32_t table, uint32_t index) const;  // by binary search, for any table
+    // False only for a table surely without records; a direct look that needs no search.
+    bool may_have(uint32_t table) const { return table >= kDenseTables || lookup_[table].slots != kNoRecord; }
     bool has_table(uint32_t table) const {
         if (table < kDenseTables && !table_start_.empty())
             return table_start_[table] != table_start_[table + 1];
@@ -78,16 +89,20 @@ class RecordStore {
         uint32_t index;
         uint32_t offset;  // of the record's size, count and bytes in the blocks
     };
-    // Direct slots of a table: index1 first1.. (span1 of them) by index2 first2.. (span2).
-    struct Slots {
-        uint32_t start = kNoSlots;  // in slots_
-        uint16_t first1, first2;
-        uint32_t span1, span2;
+    // How a table below kDenseTables is read. Direct: index1 first1.. (span1 of them) by index2
+    // first2.. (span2) in slots. Searched: slots null, spans 0. A table without records is direct
+    // with spans 0, so that its reads end at the bounds check.
+    struct Lookup {
+        const uint32_t* slots = nullptr;  // record offsets, kNoSlots where there is no record
+        uint16_t first1 = 0, first2 = 0;
+        uint32_t span1 = 0, span2 = 0;
     };
     static constexpr uint32_t kDenseTables = 1024;
+    static constexpr uint32_t kSparseSlots = 1 << 16;  // 256 KB at most for sparse tables' slots
     static constexpr uint32_t kBlockSize = 1 << 16;
-    static constexpr uint32_t kNoSlots = 0xFFFFFFFF;  // also: a slot without a record
-    static constexpr uint32_t kRecordHead = 2;        // size and count before the bytes
+    static constexpr uint32_t kNoSlots = 0xFFFFFFFF;      // also: a slot without a record
+    static constexpr uint32_t kNoRecord[1] = {kNoSlots};  // the slots of a table without records
+    static constexpr uint32_t kRecordHead = 2;            // size and count before the bytes
 
     static bool before(const Entry& a, const Entry& b) {
         return a.table != b.table ? a.table < b.table : a.index < b.index;
@@ -95,7 +110,8 @@ class RecordStore {
     void add_entry(const Entry& e);  // to strays_ when out of order
     void sort_strays();
     bool merge_strays();  // false when a stray has the table and index of another record
-    void make_slots(uint32_t table);
+    uint64_t plan_slots(uint32_t table, uint32_t& sparse);
+    void fill_slots(uint32_t table, uint32_t* slots);
     void index_tables();  // table starts and slots of the sorted entries
     void new_block();
     // Completes the record written at room(): its size and count; returns its offset.
@@ -106,7 +122,6 @@ class RecordStore {
         block_fill_ += kRecordHead + size;
         return offset;
     }
-    bool search(uint32_t table, uint32_t index, View& record) const;
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
     View view(uint32_t offset) const {
@@ -121,8 +136,8 @@ class RecordStore {
     std::vector<Entry> strays_;
     // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
     std::vector<uint32_t> table_start_;
-    std::vector<Slots> table_slots_;  // per table below kDenseTables
-    std::vector<uint32_t> slots_;     // record offsets
+    std::array<Lookup, kDenseTables> lookup_{};  // all searched until indexed
+    std::vector<uint32_t> slots_;                // record offsets of the direct tables
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
     uint8_t* block_ = nullptr;   // the last block, which room() fills
     uint32_t block_offset_ = 0;  // of block_

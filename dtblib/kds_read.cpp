@@ -10,22 +10,42 @@ namespace {
 
 const dtb::Kds* g_selected = nullptr;  // null: every read finds nothing
 
-// A keyed read names its key in the caller's buffer: word 0 the key position, word 1 kKeyedMark.
-// Tables without keyed records never look at the buffer.
-bool keyed_read(const dtb::Kds& kds, uint32_t table, const void* buffer, uint16_t& key) {
-    if (!kds.keyed.has_table(table)) return false;
-    uint16_t words[2];
-    std::memcpy(words, buffer, sizeof words);
-    key = words[0];
-    return words[1] == kKeyedMark;
+// Copies size bytes (a record holds at most kMaxRecord) in a few word moves and no library call:
+// whole words, the last one overlapping its neighbour where size is not a multiple of its width.
+template <unsigned Width>
+[[gnu::always_inline]] inline void copy_words(uint8_t* to, const uint8_t* from, unsigned size) {
+    unsigned i = 0;
+    for (; i + Width < size; i += Width) std::memcpy(to + i, from + i, Width);
+    std::memcpy(to + size - Width, from + size - Width, Width);
 }
 
-bool find_record(const dtb::Kds& kds, uint32_t table, uint16_t index1, uint16_t index2, const void* buffer,
-                 dtb::RecordStore::View& record) {
-    uint16_t key = 0;
-    if (index1 == kNoIndex && index2 == kNoIndex && keyed_read(kds, table, buffer, key))
-        return kds.keyed.find(table, key, record);
-    return kds.records.find(table, dtb::record_index(index1, index2), record);
+[[gnu::always_inline]] inline void copy_payload(uint8_t* to, const uint8_t* from, unsigned size) {
+    if (size >= 8) return copy_words<8>(to, from, size);
+    if (size >= 4) return copy_words<4>(to, from, size);
+    if (size >= 2) return copy_words<2>(to, from, size);
+    if (size == 1) to[0] = from[0];
+}
+
+[[gnu::always_inline]] inline uint8_t deliver(const dtb::RecordStore::View& r, void* buffer) {
+    if (r.count == 0) return 0;
+    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
+    return r.count;
+}
+
+// The slower reads stay out of db_rddtb, so that a read of a direct table saves no registers.
+[[gnu::noinline]] int read_searched(const dtb::RecordStore& store, uint32_t table, uint32_t index,
+                                    void* buffer) {
+    return deliver(store.search(table, index), buffer);
+}
+
+// A keyed read names its key in the caller's buffer: word 0 the key position, word 1 kKeyedMark;
+// without the mark, or in a table without keyed records, it reads the record without indexes.
+[[gnu::noinline]] int read_unindexed(const dtb::Kds& kds, uint32_t table, void* buffer) {
+    uint16_t words[2];
+    std::memcpy(words, buffer, sizeof words);
+    if (kds.keyed.has_table(table) && words[1] == kKeyedMark)
+        return deliver(kds.keyed.locate(table, words[0]), buffer);
+    return deliver(kds.records.locate(table, dtb::record_index(kNoIndex, kNoIndex)), buffer);
 }
 
 }  // namespace
@@ -36,11 +56,13 @@ void set_db_ptr(void* kds) { g_selected = static_cast<const dtb::Kds*>(kds); }
 
 // Copies the stored payload only; a count=N record may report more bytes than it stores.
 int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
-    if (g_selected == nullptr || buffer == nullptr) return 0;
-    dtb::RecordStore::View r;
-    if (!find_record(*g_selected, table, index1, index2, buffer, r) || r.count == 0) return 0;
-    std::memcpy(buffer, r.bytes, r.size);
-    return r.count;
+    const dtb::Kds* kds = g_selected;
+    if (kds == nullptr || buffer == nullptr) return 0;
+    if ((index1 & index2) == kNoIndex && kds->keyed.may_have(table))
+        return read_unindexed(*kds, table, buffer);
+    if (!kds->records.direct(table))
+        return read_searched(kds->records, table, dtb::record_index(index1, index2), buffer);
+    return deliver(kds->records.locate_direct(table, index1, index2), buffer);
 }
 
 int db_rddtb_country_code(void) { return g_selected == nullptr ? 0 : g_selected->country; }

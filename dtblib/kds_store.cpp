@@ -76,22 +76,40 @@ bool RecordStore::merge_strays() {
     return unique;
 }
 
-// Slots for a table whose index pairs fill at least two thirds of their rectangle.
-void RecordStore::make_slots(uint32_t table) {
+// Plans slots for a table whose index pairs fill at least two thirds of their rectangle, or for a
+// sparse one while the store's slots for sparse tables stay within kSparseSlots: a few sparse
+// tables, such as the per-station lists of sub-entries, are read cell by cell. Returns the number
+// of slots, 0 for a table that is searched or has no records.
+uint64_t RecordStore::plan_slots(uint32_t table, uint32_t& sparse) {
     const Entry* first = entries_.data() + table_start_[table];
     const Entry* last = entries_.data() + table_start_[table + 1];
-    if (first == last) return;
+    Lookup& l = lookup_[table];
+    if (first == last) {
+        l.slots = kNoRecord;
+        return 0;
+    }
     const uint32_t low1 = first->index >> 16, high1 = last[-1].index >> 16;  // sorted by index
     uint32_t low2 = 0xFFFF, high2 = 0;
     for (const Entry* e = first; e != last; ++e)
         low2 = std::min(low2, e->index & 0xFFFF), high2 = std::max(high2, e->index & 0xFFFF);
     const uint64_t span1 = high1 - low1 + 1, span2 = high2 - low2 + 1, count = uint64_t(last - first);
-    if (span1 * span2 > count + count / 2 + 16) return;
-    Slots& s = table_slots_[table];
-    s = {uint32_t(slots_.size()), uint16_t(low1), uint16_t(low2), uint32_t(span1), uint32_t(span2)};
-    slots_.resize(slots_.size() + span1 * span2, kNoSlots);
-    for (const Entry* e = first; e != last; ++e)
-        slots_[s.start + ((e->index >> 16) - low1) * span2 + (e->index & 0xFFFF) - low2] = e->offset;
+    const uint64_t size = span1 * span2;
+    if (size > count + count / 2 + 16) {
+        if (size > kSparseSlots - sparse) return 0;
+        sparse += uint32_t(size);
+    }
+    l.first1 = uint16_t(low1), l.first2 = uint16_t(low2);
+    l.span1 = uint32_t(span1), l.span2 = uint32_t(span2);
+    return size;
+}
+
+// Puts the offsets of a planned table's records into its slots.
+void RecordStore::fill_slots(uint32_t table, uint32_t* slots) {
+    Lookup& l = lookup_[table];
+    l.slots = slots;
+    const Entry* last = entries_.data() + table_start_[table + 1];
+    for (const Entry* e = entries_.data() + table_start_[table]; e != last; ++e)
+        slots[((e->index >> 16) - l.first1) * l.span2 + (e->index & 0xFFFF) - l.first2] = e->offset;
 }
 
 bool RecordStore::finish() {
@@ -109,10 +127,15 @@ void RecordStore::index_tables() {
     for (uint32_t t = 0; t <= kDenseTables + 1; ++t)
         table_start_[t] =
             uint32_t(std::lower_bound(entries_.begin(), entries_.end(), t, bucket) - entries_.begin());
-    table_slots_.assign(kDenseTables, Slots{});
-    slots_.clear();
-    for (uint32_t t = 0; t < kDenseTables; ++t) make_slots(t);
-    slots_.shrink_to_fit();
+    lookup_.fill(Lookup{});
+    // Sizes first, so that the slots take one allocation of their final size.
+    std::array<uint64_t, kDenseTables> sizes{};
+    uint64_t total = 0;
+    uint32_t sparse = 0;
+    for (uint32_t t = 0; t < kDenseTables; ++t) total += sizes[t] = plan_slots(t, sparse);
+    slots_ = std::vector<uint32_t>(total, kNoSlots);
+    for (uint64_t t = 0, start = 0; t < kDenseTables; start += sizes[t++])
+        if (sizes[t] != 0) fill_slots(t, slots_.data() + start);
 }
 
 std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::table_range(
@@ -128,13 +151,12 @@ std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::tab
     return {first, last};
 }
 
-bool RecordStore::search(uint32_t table, uint32_t index, View& record) const {
+RecordStore::View RecordStore::search(uint32_t table, uint32_t index) const {
     auto [first, last] = table_range(table);
     const Entry* e =
         std::lower_bound(first, last, index, [](const Entry& e, uint32_t i) { return e.index < i; });
-    if (e == last || e->index != index) return false;
-    record = view(e->offset);
-    return true;
+    if (e == last || e->index != index) return {nullptr, 0, 0};
+    return view(e->offset);
 }
 
 bool RecordStore::same_records(const RecordStore& other) const {

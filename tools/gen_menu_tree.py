@@ -5,7 +5,8 @@ Usage: python3 tools/gen_menu_tree.py tools/menu_tree.txt src/text/menu_tree.cpp
 
 Input: one top menu per line, nodes written name:text-id, the nodes of a child level in
 braces right after their parent; '#' starts a comment. The output holds one node array per
-level, child levels before their parents, and defines kMenuTop.
+level, child levels before their parents, and defines kMenuTop and kMenuIndex, the nodes in the
+order of the walk, which the compiler builds from the tree.
 """
 
 import re
@@ -138,7 +139,15 @@ def generate(top, source):
     ]
     for path, nodes in levels:
         array = emit_level(out, path, nodes)
-    out += ["}  // namespace", "", f"const MenuLevel kMenuTop = {{{len(top)}, {array}}};", "// clang-format on"]
+    out += [
+        f"constexpr MenuLevel kLevelTop = {{{len(top)}, {array}}};",
+        "",
+        "}  // namespace",
+        "",
+        "const MenuLevel kMenuTop = kLevelTop;",
+        "constinit const MenuIndex kMenuIndex = make_menu_index(kLevelTop);",
+        "// clang-format on",
+    ]
     return "\n".join(out) + "\n"
 
 

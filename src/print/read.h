@@ -10,18 +10,30 @@
 #include "external/dtb.h"
 #include "print/print_state.h"
 
+// Clears N bytes in blocks of 64, which the compiler writes as a few vector stores: one larger
+// memset becomes a library call or a string store, several times the instructions of a read.
+template <std::size_t N>
+void clear_bytes(uint8_t* bytes) {
+    if constexpr (N > 64) {
+        std::memset(bytes, 0, 64);
+        clear_bytes<N - 64>(bytes + 64);
+    } else {
+        std::memset(bytes, 0, N);
+    }
+}
+
 // Reads the record of table at index1, index2 into buffer; returns the read count, 0 when absent.
 template <std::size_t N>
 uint8_t read_record(uint32_t table, uint16_t index1, uint16_t index2, uint8_t (&buffer)[N]) {
     static_assert(N >= kMaxRecord, "a read buffer holds the largest record");
-    std::memset(buffer, 0, N);
+    clear_bytes<N>(buffer);
     return uint8_t(db_rddtb(table, index1, index2, buffer));
 }
 
 // Reads the keyed record of table (83 or 238) at the keyed record position: the buffer names the
 // key in its first two words (the position, then kKeyedMark), the rest is cleared.
 inline uint8_t read_keyed(uint32_t table, uint8_t (&buffer)[kMaxRecord]) {
-    std::memset(buffer, 0, sizeof buffer);
+    clear_bytes<kMaxRecord>(buffer);
     buffer[0] = uint8_t(g_print.keyed_position);
     buffer[1] = uint8_t(g_print.keyed_position >> 8);
     buffer[2] = uint8_t(kKeyedMark);

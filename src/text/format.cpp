@@ -1,6 +1,7 @@
 #include "text/format.h"
 
 #include <algorithm>
+#include <array>
 
 #include "external/dtb.h"
 #include "print/line.h"
@@ -21,15 +22,6 @@ constexpr uint8_t kDigitChars[16] = {
     '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '*', '#', 0, ' ', 0};
 // clang-format on
 }  // namespace
-
-void line_put_spaces(uint8_t n) { line_put_repeated(' ', n); }
-
-void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
-    const uint8_t tens = tens_digit(v);
-    line_put_char(tens == '0' && keep_zero == 0 ? ' ' : tens);
-    line_put_char(units_digit(v));
-    if (sep != kNoSeparator) line_put_char(sep);
-}
 
 // d2.d1.d0, or d1.d2.d0 when table 9 holds the day-first order.
 void line_put_date(uint8_t d0, uint8_t d1, uint8_t d2) {
@@ -80,17 +72,56 @@ unsigned unpack(const uint8_t* source, unsigned step, uint8_t* destination, uint
     return n;
 }
 
-// Converts the codes and the closing code 15 in place to characters.
-uint8_t codes_to_text(uint8_t* text, unsigned count) {
-    for (unsigned i = 0; i <= count; ++i) {
-        const uint8_t code = text[i];
-        if (code == kDigitCodeText) {
-            text_copy(417, text + i, 1);
-        } else {
-            text[i] = kDigitChars[code];
-        }
+// A packed byte as its two characters, or {0, 0} when a half is code 13 (a text) or 15 (the end).
+struct DigitPair {
+    uint8_t high, low;
+};
+constexpr std::array<DigitPair, 256> kDigitPairs = [] {
+    std::array<DigitPair, 256> pairs{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const uint8_t high = kDigitChars[b >> 4], low = kDigitChars[b & 0x0F];
+        if (high != 0 && low != 0) pairs[b] = {high, low};
     }
-    return uint8_t(count);
+    return pairs;
+}();
+
+uint8_t digit_char(uint8_t code) { return code == kDigitCodeText ? text_get(417)[0] : kDigitChars[code]; }
+
+// The rest of a string from byte i on, half by half: code 13 fetches a text and 15 ends it.
+[[gnu::noinline]] unsigned halves_to_text(const uint8_t* source, unsigned step, uint8_t* destination,
+                                          uint8_t count, uint8_t i, unsigned n) {
+    for (; i < count; ++i) {
+        const uint8_t packed = source[i * step];
+        if (packed >> 4 == kDigitEnd) break;
+        destination[n++] = digit_char(uint8_t(packed >> 4));
+        if ((packed & 0x0F) == kDigitEnd) break;
+        destination[n++] = digit_char(packed & 0x0F);
+    }
+    destination[n] = 0;
+    return n;
+}
+
+// unpack, then the codes and the closing code 15 as characters, in one pass: bytes of two plain
+// codes from the table and the end without a call, code 13 by the half-by-half rest.
+unsigned to_text(const uint8_t* source, unsigned step, uint8_t* destination, uint8_t count) {
+    unsigned n = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t packed = source[i * step];
+        const DigitPair pair = kDigitPairs[packed];
+        if (pair.high != 0) {
+            destination[n++] = pair.high;
+            destination[n++] = pair.low;
+            continue;
+        }
+        const uint8_t high = uint8_t(packed >> 4);
+        if (high == kDigitEnd) break;
+        if ((packed & 0x0F) != kDigitEnd || high == kDigitCodeText)
+            return halves_to_text(source, step, destination, count, i, n);
+        destination[n++] = kDigitChars[high];
+        break;
+    }
+    destination[n] = 0;
+    return n;
 }
 }  // namespace
 
@@ -103,11 +134,11 @@ uint8_t unpack_digit_cells(const uint8_t* cells, uint8_t* destination, uint8_t c
 }
 
 uint8_t digits_to_text(const uint8_t* packed, uint8_t* destination, uint8_t count) {
-    return codes_to_text(destination, unpack(packed, 1, destination, count));
+    return uint8_t(to_text(packed, 1, destination, count));
 }
 
 uint8_t digit_cells_to_text(const uint8_t* cells, uint8_t* destination, uint8_t count) {
-    return codes_to_text(destination, unpack(cells, 2, destination, count));
+    return uint8_t(to_text(cells, 2, destination, count));
 }
 
 void hex_digits(uint32_t v, uint8_t* destination, uint8_t n) {

@@ -3,15 +3,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "print/line.h"
+
 inline constexpr uint8_t kNoSeparator = 0xFF;
 inline constexpr uint8_t kDigitEnd = 15;  // digit code that ends a packed digit string
 
 constexpr uint8_t tens_digit(uint8_t v) { return uint8_t(0x30 | (v / 10)); }
 constexpr uint8_t units_digit(uint8_t v) { return uint8_t(0x30 | (v % 10)); }
 
-void line_put_spaces(uint8_t n);
+// Inline: blanks and two-digit numbers fill most columns of a printout.
+inline void line_put_spaces(uint8_t n) { line_put_repeated(' ', n); }
 // Tens, units, then sep unless kNoSeparator; a tens "0" becomes a blank unless keep_zero.
-void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero);
+inline void line_put_2digits(uint8_t v, uint8_t sep, uint8_t keep_zero) {
+    const uint8_t tens = tens_digit(v);
+    line_put_char(tens == '0' && keep_zero == 0 ? ' ' : tens);
+    line_put_char(units_digit(v));
+    if (sep != kNoSeparator) line_put_char(sep);
+}
 void line_put_date(uint8_t d0, uint8_t d1, uint8_t d2);
 void line_put_time(uint8_t t0, uint8_t t1, uint8_t t2);
 // align 0: right, 1: left, other: width blanks only. digits: lowest decimal digits shown (1..5).

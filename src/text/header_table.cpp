@@ -339,19 +339,36 @@ bool when_holds(When when, uint16_t index) {
 
 constexpr std::span<const HeaderRow> kStepTables[] = {kFixedRows, kIndexRows, kFlagRows};
 
+// The steps of the title and text-path rows, made once when the library is built.
+template <size_t Size>
+constexpr std::array<HeaderSteps, Size> title_steps(const TitleRow (&rows)[Size]) {
+    std::array<HeaderSteps, Size> steps{};
+    for (size_t r = 0; r < Size; ++r) steps[r] = {TL(rows[r].text, kTitleWidth)};
+    return steps;
+}
+template <size_t Size>
+constexpr std::array<HeaderSteps, Size> text_path_steps(const TextPathRow (&rows)[Size]) {
+    std::array<HeaderSteps, Size> steps{};
+    for (size_t r = 0; r < Size; ++r) steps[r] = {T(rows[r].text), S(1), L(rows[r].path)};
+    return steps;
+}
+constexpr auto kTitleSteps = title_steps(kTitleRows);
+constexpr auto kTextPathSteps = text_path_steps(kTextPathRows);
+constexpr HeaderSteps kNoSteps{};
+
 }  // namespace
 
-HeaderSteps item_header_steps(uint16_t item, uint16_t index) {
-    if (item >= kItemCount) return {};
+const HeaderSteps& item_header_steps(uint16_t item, uint16_t index) {
+    if (item >= kItemCount) return kNoSteps;
     const ItemRows& w = kItemRows[item];
     switch (w.kind) {
-        case Kind::None: return {};
+        case Kind::None: return kNoSteps;
         case Kind::Title:
             KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::Title, w.first));
-            return {TL(kTitleRows[w.first].text, kTitleWidth)};
+            return kTitleSteps[w.first];
         case Kind::TextPath:
             KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::TextPath, w.first));
-            return {T(kTextPathRows[w.first].text), S(1), L(kTextPathRows[w.first].path)};
+            return kTextPathSteps[w.first];
         case Kind::Steps:
             for (size_t r = w.first; r < size_t(w.first) + w.count; ++r) {
                 const HeaderRow& row = kStepTables[w.table][r];
@@ -359,9 +376,9 @@ HeaderSteps item_header_steps(uint16_t item, uint16_t index) {
                 KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable(w.table + 2), r));
                 return row.steps;
             }
-            return {};
+            return kNoSteps;
     }
-    return {};
+    return kNoSteps;
 }
 
 #ifdef KDSPRINT_TRACE

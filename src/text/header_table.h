@@ -28,5 +28,6 @@ struct Step {
 inline constexpr unsigned kMaxSteps = 9;  // item 101 has the most
 using HeaderSteps = std::array<Step, kMaxSteps>;
 
-// The steps of the item's header at the current index; all End when it has none there.
-HeaderSteps item_header_steps(uint16_t item, uint16_t index);
+// The steps of the item's header at the current index; all End when it has none there. Constant
+// data: the header table is searched, never copied, for every item line.
+const HeaderSteps& item_header_steps(uint16_t item, uint16_t index);

@@ -33,13 +33,23 @@ void put_label_padded(const Label& label, uint8_t w) {
     line_put_spaces(uint8_t(w - k));
 }
 
-// The first characters of the text, at most 20 and at most w; returns their number.
-uint8_t put_text_cut(uint16_t t, uint8_t w) {
+// Appends header_text of t cut to max and returns its count, even where the full line drops some
+// of it. The text goes straight into the line where it surely fits, as it does but at a line's end.
+uint8_t put_header_text(uint16_t t, uint8_t max) {
+    const uint8_t limit = std::min(max, kHeaderTextMax);
+    if (kLineSize - g_print.line.length >= limit) {
+        const uint8_t n = header_text(t, g_print.line.bytes + g_print.line.length, limit);
+        g_print.line.length = uint8_t(g_print.line.length + n);
+        return n;
+    }
     uint8_t text[kHeaderTextMax];
-    const uint8_t k = std::min(header_text(t, text, kPaddedTextMax), w);
-    line_put_bytes(text, k);
-    return k;
+    const uint8_t n = header_text(t, text, limit);
+    line_put_bytes(text, n);
+    return n;
 }
+
+// The first characters of the text, at most 20 and at most w; returns their number.
+uint8_t put_text_cut(uint16_t t, uint8_t w) { return put_header_text(t, std::min(kPaddedTextMax, w)); }
 
 // The text, one blank, then its label searched after the anchor, padded: w characters in all.
 void put_text_path(uint16_t t, uint16_t anchor, uint8_t w) {
@@ -86,12 +96,7 @@ void perform(const Step& s) {
 
 }  // namespace
 
-uint8_t header_put_text(uint16_t t) {
-    uint8_t text[kHeaderTextMax];
-    const uint8_t count = header_text(t, text, kOwnLengthMax);
-    line_put_bytes(text, count);
-    return count;
-}
+uint8_t header_put_text(uint16_t t) { return put_header_text(t, kOwnLengthMax); }
 
 void header_put_text_padded(uint16_t t, uint8_t w) { line_put_spaces(uint8_t(w - put_text_cut(t, w))); }
 
@@ -112,9 +117,17 @@ void header_put_path_after(uint16_t t, uint16_t anchor) {
     line_put_bytes(label.chars, label.count);
 }
 
-void print_item_headers() {
-    for (const Step& s : item_header_steps(current_item(), current_index())) {
+namespace {
+void perform_all(const HeaderSteps& steps) {
+    for (const Step& s : steps) {
         if (s.op == Op::End) return;
         perform(s);
     }
+}
+}  // namespace
+
+// Most item lines have no header: they return before the steps' machinery is set up.
+void print_item_headers() {
+    const HeaderSteps& steps = item_header_steps(current_item(), current_index());
+    if (steps[0].op != Op::End) perform_all(steps);
 }

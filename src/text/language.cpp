@@ -1,7 +1,6 @@
 #include "text/language.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "external/dtb.h"
 #include "external/langtab.h"
@@ -55,11 +54,14 @@ uint8_t text_copy(uint16_t id, uint8_t* destination, uint8_t max) {
     return copy_bounded(text_get(id), destination, max);
 }
 
+// What copy_bounded would put in a 48-byte scratch buffer, cut to max, without the scratch copy.
 uint8_t header_text(uint16_t id, uint8_t* destination, uint8_t max) {
-    uint8_t scratch[kHeaderTextMax];
-    const uint8_t n = std::min(text_copy(id, scratch, kHeaderTextMax), max);
-    std::memcpy(destination, scratch, n);
-    return n;
+    const uint8_t* text = text_get(id);
+    const uint8_t limit = std::min(max, kHeaderTextMax);
+    uint8_t count = 0;
+    for (; count < limit && text[count] != 0 && text[count] != kTextEnd; ++count)
+        destination[count] = text[count];
+    return count;
 }
 
 const char* delta_title_format() {

@@ -1,5 +1,7 @@
 #include "text/menu.h"
 
+#include <algorithm>
+
 #include "text/language.h"
 
 namespace {
@@ -7,17 +9,15 @@ namespace {
 constexpr uint16_t kLabelOpen = 1351;   // text before the node names of a label
 constexpr uint16_t kLabelClose = 1352;  // text after them
 
-const MenuNode& current_node(const WalkPosition& position) {
-    const WalkPosition::Entry& entry = position.path[position.depth - 1];
-    return entry.level->nodes[entry.index];
-}
-
-// Walks on until the current node carries the text; false when the walk ends first.
-bool walk_to_text(WalkPosition& position, uint16_t text) {
-    while (menu_walk_next(position)) {
-        if (current_node(position).text == text) return true;
-    }
-    return false;
+// The first position after start whose node carries the text; kMenuNone when there is none.
+uint16_t position_after(uint16_t text, uint16_t start) {
+    const MenuIndex::First* end = kMenuIndex.first + kMenuIndex.texts;
+    const MenuIndex::First* f = std::lower_bound(
+        kMenuIndex.first, end, text, [](const MenuIndex::First& e, uint16_t t) { return e.text < t; });
+    if (f == end || f->text != text) return kMenuNone;
+    uint16_t p = f->position;
+    while (p != kMenuNone && p <= start) p = kMenuIndex.nodes[p].next_same;
+    return p;
 }
 
 // Writes characters at positions 0 to limit of the destination; the rest are dropped.
@@ -34,46 +34,31 @@ struct LabelWriter {
         const uint8_t n = header_text(id, text, kHeaderTextMax);
         for (uint8_t i = 0; i < n; ++i) put(text[i]);
     }
-    void put_name(const MenuNode& node) {
+    void put_name(const MenuIndex::Node& node) {
         for (unsigned i = 0; i < sizeof node.name && node.name[i] != '\0'; ++i) put(uint8_t(node.name[i]));
     }
 };
 
 }  // namespace
 
-uint8_t menu_walk_next(WalkPosition& position) {
-    bool backtracking = false;
-    for (;;) {
-        WalkPosition::Entry& entry = position.path[position.depth - 1];
-        const MenuNode& node = entry.level->nodes[entry.index];
-        if (node.child != nullptr && !backtracking && position.depth < kMenuMaxDepth) {
-            position.path[position.depth++] = {node.child, 0};
-            return 1;
-        }
-        if (entry.index + 1 < entry.level->count) {
-            ++entry.index;
-            return 1;
-        }
-        if (position.depth <= 1) return 0;
-        --position.depth;
-        backtracking = true;
-    }
-}
-
-// The first top node is where the walk starts; it is never compared itself.
+// The first top node is where the walk starts; it is never compared itself. An anchor that no node
+// carries ends the walk at the last top node, from where the search for t goes on into its subtree.
 uint8_t menu_path_label(uint16_t t, uint16_t anchor, uint8_t* destination, uint8_t limit) {
-    WalkPosition position = {};
-    position.path[0] = {&kMenuTop, 0};
-    position.depth = 1;
-    if (anchor != kNoAnchor) walk_to_text(position, anchor);
-    if (!walk_to_text(position, t)) return 0;
+    uint16_t start = 0;
+    if (anchor != kNoAnchor) {
+        start = position_after(anchor, 0);
+        if (start == kMenuNone) start = kMenuIndex.last_top;
+    }
+    const uint16_t node = position_after(t, start);
+    if (node == kMenuNone) return 0;
 
+    uint16_t path[kMenuMaxDepth];
+    unsigned depth = 0;
+    for (uint16_t p = node; p != kMenuNone && depth < kMenuMaxDepth; p = kMenuIndex.nodes[p].parent)
+        path[depth++] = p;
     LabelWriter label = {destination, limit, 0};
     label.put_text(kLabelOpen);
-    for (uint8_t i = 0; i < position.depth; ++i) {
-        const WalkPosition::Entry& entry = position.path[i];
-        label.put_name(entry.level->nodes[entry.index]);
-    }
+    while (depth > 0) label.put_name(kMenuIndex.nodes[path[--depth]]);
     label.put_text(kLabelClose);
     return uint8_t(label.count);
 }

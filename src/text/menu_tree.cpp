@@ -555,7 +555,10 @@ constexpr MenuNode kNodesTop[] = {
     {"37", 1609, &kLevel37}, {"99", 897, nullptr},
 };
 
+constexpr MenuLevel kLevelTop = {26, kNodesTop};
+
 }  // namespace
 
-const MenuLevel kMenuTop = {26, kNodesTop};
+const MenuLevel kMenuTop = kLevelTop;
+constinit const MenuIndex kMenuIndex = make_menu_index(kLevelTop);
 // clang-format on

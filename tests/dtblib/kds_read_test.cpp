@@ -77,6 +77,52 @@ TEST(KdsRead, CountOverridesWhatIsReturnedNotWhatIsCopied) {
     EXPECT_EQ(full.buffer[kMaxRecord], Read::kUntouched);
 }
 
+// Every payload size from 0 to the largest: the bytes arrive in order and not one byte more.
+TEST(KdsRead, EveryPayloadSizeCopiesExactlyItsBytes) {
+    std::string text = "kds 1\n", payloads[kMaxRecord + 1];
+    for (unsigned size = 0; size <= kMaxRecord; ++size) {
+        text += "record 9 " + std::to_string(size) + " - count=200 :";
+        for (unsigned i = 0; i < size; ++i) {
+            payloads[size] += char(size + i * 7 + 1);
+            text += " u8:" + std::to_string(uint8_t(size + i * 7 + 1));
+        }
+        text += "\n";
+    }
+    Kds kds(text);
+    ASSERT_EQ(kds.error(), "");
+    kds.select();
+    for (unsigned size = 0; size <= kMaxRecord; ++size) {
+        Read r(9, uint16_t(size), kNoIndex);
+        EXPECT_EQ(r.count, 200) << size;
+        EXPECT_EQ(r.bytes(size), payloads[size]) << size;
+        EXPECT_EQ(r.bytes(sizeof r.buffer).substr(size), std::string(sizeof r.buffer - size, '\xEE')) << size;
+    }
+}
+
+// Sparse tables read alike whether they get direct slots or, once those run out, are searched:
+// each of these spans most of an index range, more than half the slots of all sparse tables.
+TEST(KdsRead, SparseTablesReadAlikeWithSlotsOrSearched) {
+    const uint32_t tables[] = {20, 21, 900};
+    const uint16_t indexes[] = {0, 1, 33000, 60000};
+    std::string text = "kds 1\n";
+    for (uint32_t t : tables)
+        for (uint16_t i : indexes)
+            text += "record " + std::to_string(t) + " " + std::to_string(i) +
+                    " - : u16:" + std::to_string(uint16_t(t * 3 + i)) + "\n";
+    Kds kds(text);
+    ASSERT_EQ(kds.error(), "");
+    kds.select();
+    for (uint32_t t : tables) {
+        for (uint16_t i : indexes) {
+            Read r(t, i, kNoIndex);
+            EXPECT_EQ(r.count, 2) << t << " " << i;
+            EXPECT_EQ(field16(r.buffer, 0), uint16_t(t * 3 + i)) << t << " " << i;
+            EXPECT_EQ(Read(t, i, 0).count, 0) << t << " " << i;
+        }
+        for (uint16_t i : {2, 32999, 60001, 65534}) EXPECT_EQ(Read(t, i, kNoIndex).count, 0) << t << " " << i;
+    }
+}
+
 TEST(KdsRead, IndexesSelectDistinctRecords) {
     Kds kds(
         "kds 1\n"

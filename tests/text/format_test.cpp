@@ -180,6 +180,30 @@ TEST_F(Format, DigitsToText) {
     }
 }
 
+// Every two-byte string, as bytes and as cells: the characters of the codes that unpack gives,
+// the closing NUL, and nothing written after it.
+TEST_F(Format, DigitsToTextIsUnpackThenCodeCharacters) {
+    const char kChars[] = "01234567890*#+ ";  // code 13: text 417; code 15 ends
+    TestKds kds("kds 1\n");
+    test_text_set(417, "+");
+    for (unsigned v = 0; v < 0x10000; ++v) {
+        const uint8_t packed[2] = {uint8_t(v >> 8), uint8_t(v)};
+        const uint8_t cells[4] = {packed[0], 0x5A, packed[1], 0x5A};
+        uint8_t codes[8];
+        const uint8_t n = unpack_digits(packed, codes, 2);
+        std::string expected;
+        for (uint8_t i = 0; i < n; ++i) expected += kChars[codes[i]];
+        expected += '\0';
+        uint8_t plain[8], from_cells[8];
+        std::memset(plain, kUntouched, sizeof plain);
+        std::memset(from_cells, kUntouched, sizeof from_cells);
+        ASSERT_EQ(digits_to_text(packed, plain, 2), n) << v;
+        ASSERT_EQ(digit_cells_to_text(cells, from_cells, 2), n) << v;
+        ASSERT_EQ(text_of(plain, n + 2u), expected + char(kUntouched)) << v;
+        ASSERT_EQ(text_of(from_cells, n + 2u), expected + char(kUntouched)) << v;
+    }
+}
+
 TEST_F(Format, HexDigits) {
     struct Case {
         uint32_t v;

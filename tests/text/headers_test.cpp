@@ -142,6 +142,14 @@ TEST_F(Headers, FullLineDropsTheRest) {
     header_put_text_path(725, 40);
     EXPECT_EQ(g_print.line.length, kLineSize);
     EXPECT_EQ(line_string().substr(100), std::string(k25) + "Twe");
+    // the count is the text's, whether all of it fits, just fits or is cut at the line's end
+    for (unsigned length : {0u, 80u, 81u, 103u, 120u, 128u}) {
+        line_reset();
+        for (unsigned i = 0; i < length; ++i) line_put_char('.');
+        EXPECT_EQ(header_put_text(440), 25) << length;
+        EXPECT_EQ(line_string(), std::string(length, '.') + std::string(k25).substr(0, kLineSize - length))
+            << length;
+    }
 }
 
 }  // namespace

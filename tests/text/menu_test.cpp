@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "test_kds.h"
 #include "test_texts.h"
@@ -81,6 +83,46 @@ TEST_F(MenuTest, LabelsFramedByTexts1351And1352) {
         {427, kNoAnchor, ""},      // the first top menu is where the walk starts
     };
     for (const Case& c : cases) EXPECT_EQ(label_of(c.t, c.anchor), c.label) << c.t << " after " << c.anchor;
+}
+
+// The label the walk itself finds: walk to the anchor, then on to t; names framed by "[" and "]".
+std::string walked_label(uint16_t t, uint16_t anchor) {
+    WalkPosition position = {};
+    position.path[0] = {&kMenuTop, 0};
+    position.depth = 1;
+    auto walk_to = [&position](uint16_t text) {
+        while (menu_walk_next(position)) {
+            const WalkPosition::Entry& e = position.path[position.depth - 1];
+            if (e.level->nodes[e.index].text == text) return true;
+        }
+        return false;
+    };
+    if (anchor != kNoAnchor) walk_to(anchor);
+    if (!walk_to(t)) return "";
+    std::string label = "[";
+    for (unsigned i = 0; i < position.depth; ++i) {
+        const MenuNode& node = position.path[i].level->nodes[position.path[i].index];
+        label += std::string(node.name, strnlen(node.name, sizeof node.name));
+    }
+    return (label + "]").substr(0, kMenuLabelLimit + 1);
+}
+
+// The labels found without walking are the walk's own, for every text and anchor on the tree and
+// for ids on no node.
+TEST_F(MenuTest, LabelsAreTheWalksForEveryTextAndAnchor) {
+    std::vector<uint16_t> ids = {0, 1, 809, 1352, 65535};
+    WalkPosition position = {};
+    position.path[0] = {&kMenuTop, 0};
+    position.depth = 1;
+    do {
+        const WalkPosition::Entry& e = position.path[position.depth - 1];
+        ids.push_back(e.level->nodes[e.index].text);
+    } while (menu_walk_next(position));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (uint16_t anchor : ids)
+        for (uint16_t t : ids)
+            ASSERT_EQ(label_of(t, anchor), walked_label(t, anchor)) << t << " after " << anchor;
 }
 
 TEST_F(MenuTest, LabelCutAfterLimitPlusOneCharacters) {
