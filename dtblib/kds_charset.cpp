@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "codepages.h"
@@ -21,12 +22,12 @@ void warn(Loader& l, std::string_view message) {
 // The language the KDS stores, found by a first pass over all of the text that keeps table 10
 // alone. A fault in that pass is one the real load meets too, on its line or earlier.
 uint8_t stored_language(const Loader& l) {
-    Kds scratch;
-    Loader probe(l.name, l.source, scratch);
+    const auto scratch = std::make_unique<Kds>();  // some 50 KB of table lookups: not on the stack
+    Loader probe(l.name, l.source, *scratch);
     probe.probing = true;
     load_text(probe, l.source);
     RecordStore::View r;
-    if (!scratch.records.find(10, uint32_t(kLanguageKey), r) || r.count == 0 || r.size == 0) return 0;
+    if (!scratch->records.find(10, uint32_t(kLanguageKey), r) || r.count == 0 || r.size == 0) return 0;
     return r.bytes[0];
 }
 
