@@ -1,6 +1,7 @@
 #include "fields/field.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "external/dtb.h"
@@ -14,9 +15,20 @@
 namespace {
 
 // Tables 8 and 74 read an amount, 83 and 238 a keyed record; every other table the record buffer.
+// One test of a constant set decides for most fields, in place of four compares.
+enum class ReadInto : uint8_t { Record, Amount, Keyed };
+constexpr unsigned kSpecialReadLimit = 256;
+constexpr std::array<ReadInto, kSpecialReadLimit> kReadInto = [] {
+    std::array<ReadInto, kSpecialReadLimit> into{};
+    into[8] = into[74] = ReadInto::Amount;
+    into[83] = into[238] = ReadInto::Keyed;
+    return into;
+}();
+
 uint8_t read_field(uint32_t table, uint16_t index1, uint16_t index2) {
-    if (table == 8 || table == 74) return read_record(table, index1, index2, g_print.amount);
-    if (table != 83 && table != 238) return read_record(table, index1, index2, g_print.record);
+    const ReadInto into = table < kSpecialReadLimit ? kReadInto[table] : ReadInto::Record;
+    if (into == ReadInto::Record) return read_record(table, index1, index2, g_print.record);
+    if (into == ReadInto::Amount) return read_record(table, index1, index2, g_print.amount);
     return read_keyed(table, g_print.keyed);
 }
 

@@ -36,15 +36,17 @@ inline void line_put_word(const uint8_t* bytes, unsigned k, unsigned width) {
     g_print.line.length = uint8_t(g_print.line.length + line_room(width));
 }
 
-// Appends n copies of c; what does not fit is dropped. Whole words are stored: the last may reach
-// into the slack after the line.
+// Appends n copies of c; what does not fit is dropped. Whole words are stored: the first 16 bytes
+// always, with no test, as most runs are shorter; the last store may reach into the slack after the line.
 inline void line_put_repeated(uint8_t c, unsigned n) {
+    static_assert(kLineSlack >= 16, "a full line takes the first 16 bytes in its slack");
     const unsigned k = line_room(n);
     uint8_t* to = g_print.line.bytes + g_print.line.length;
     const uint64_t word = 0x0101010101010101u * c;
-    for (unsigned i = 0; i < k; i += 16) {
+    for (unsigned i = 0;; i += 16) {
         std::memcpy(to + i, &word, 8);
         std::memcpy(to + i + 8, &word, 8);
+        if (i + 16 >= k) break;
     }
     g_print.line.length = uint8_t(g_print.line.length + k);
 }

@@ -102,8 +102,10 @@ uint8_t digit_char(uint8_t code) { return code == kDigitCodeText ? text_get(417)
 }
 
 // unpack, then the codes and the closing code 15 as characters, in one pass: bytes of two plain
-// codes from the table and the end without a call, code 13 by the half-by-half rest.
-unsigned to_text(const uint8_t* source, unsigned step, uint8_t* destination, uint8_t count) {
+// codes from the table and the end without a call, code 13 by the half-by-half rest. Inlined into
+// each writer, where the step is a constant: most strings are a few bytes, and a call cost as much.
+[[gnu::always_inline]] inline unsigned to_text(const uint8_t* source, unsigned step, uint8_t* destination,
+                                               uint8_t count) {
     unsigned n = 0;
     for (uint8_t i = 0; i < count; ++i) {
         const uint8_t packed = source[i * step];
