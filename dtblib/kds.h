@@ -70,7 +70,7 @@ class RecordStore {
         const Lookup& l = lookup_[table];
         const uint32_t d1 = uint32_t(index1 - l.first1), d2 = uint32_t(index2 - l.first2);
         if (d1 >= l.span1 || d2 >= l.span2) return nullptr;
-        return l.slots[d1 * l.span2 + d2];
+        return l.slots[size_t(d1) * l.span2 + d2];
     }
     // The record that a slot holds.
     static View view(const uint8_t* stored) { return {stored + kRecordHead, stored[0], stored[1]}; }
@@ -106,7 +106,7 @@ class RecordStore {
         uint32_t span1 = 0, span2 = 0;
     };
     static constexpr uint32_t kDenseTables = 1024;
-    static constexpr uint32_t kSparseSlots = 1 << 16;  // 256 KB at most for sparse tables' slots
+    static constexpr uint32_t kSparseSlots = 1 << 16;  // 512 KB at most for sparse tables' slots
     static constexpr uint32_t kBlockSize = 1 << 16;
     static constexpr const uint8_t* kNoRecord[1] = {nullptr};  // the slots of a table without records
     static constexpr uint32_t kRecordHead = 2;                 // size and count before the bytes

@@ -55,9 +55,10 @@ int read_unindexed(const dtb::Kds& kds, uint32_t table, void* buffer) {
 }
 
 // The reads that miss a slot stay out of db_rddtb, so that a read of a slot saves no registers:
-// a read without indexes that may be keyed, a record of a searched table, or none at all.
-[[gnu::noinline]] int read_without_slot(const dtb::Kds& kds, uint32_t table, uint16_t index1, uint16_t index2,
-                                        void* buffer) {
+// a read without indexes that may be keyed, a record of a searched table, or none at all. Its
+// parameters are db_rddtb's, so that db_rddtb passes them on unmoved.
+[[gnu::noinline]] int read_without_slot(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
+    const dtb::Kds& kds = *g_selected;
     if ((index1 & index2) == kNoIndex && kds.keyed.may_have(table)) return read_unindexed(kds, table, buffer);
     if (kds.records.direct(table)) return 0;
     return deliver(kds.records.search(table, dtb::record_index(index1, index2)), buffer);
@@ -74,7 +75,7 @@ int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
     if (buffer == nullptr) return 0;
     const dtb::Kds& kds = *g_selected;
     const uint8_t* stored = kds.records.slot(table, index1, index2);
-    if (stored == nullptr) return read_without_slot(kds, table, index1, index2, buffer);
+    if (stored == nullptr) return read_without_slot(table, index1, index2, buffer);
     const dtb::RecordStore::View r = dtb::RecordStore::view(stored);  // a slot's count is never 0
     copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
     return r.count;
