@@ -2,6 +2,7 @@
 // never allocate. Built once by the loader, then only read.
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,31 +46,38 @@ class RecordStore {
             return add_entry(e);
         entries_.push_back(e);
     }
-    // Sorts what add() collected; false when two records share table and index.
-    bool finish();
+    // Sorts what add() collected; false when two records share table and index. The tables that
+    // keyed holds records of read their record without indexes only through locate() or search():
+    // a read without indexes names a key there first.
+    bool finish(const RecordStore* keyed = nullptr);
     // After finish(): the record of table and index becomes this one, stored or not before.
     void replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
 
-    // Inline: the print path reads a record for almost every field and line.
     bool find(uint32_t table, uint32_t index, View& record) const {
         record = locate(table, index);
         return record.bytes != nullptr;
     }
     // The record of table and index; bytes null when there is none.
     View locate(uint32_t table, uint32_t index) const {
-        if (!direct(table)) return search(table, index);
-        return locate_direct(table, uint16_t(index >> 16), uint16_t(index));
+        if (const uint8_t* stored = slot(table, uint16_t(index >> 16), uint16_t(index))) return view(stored);
+        return search(table, index);
     }
-    // A direct table (below kDenseTables and dense, or without records) is read with one bounds
-    // check and one slot; the others are searched.
-    bool direct(uint32_t table) const { return table < kDenseTables && lookup_[table].slots != nullptr; }
-    View locate_direct(uint32_t table, uint16_t index1, uint16_t index2) const {
+    // The print path's read: the stored record (size, count, then the bytes) in the slot of table,
+    // index1 and index2, with one bounds check per index and no further indirection; null for a
+    // record without a slot, stored or not.
+    const uint8_t* slot(uint32_t table, uint16_t index1, uint16_t index2) const {
+        if (table >= kDenseTables) return nullptr;
         const Lookup& l = lookup_[table];
         const uint32_t d1 = uint32_t(index1 - l.first1), d2 = uint32_t(index2 - l.first2);
-        if (d1 >= l.span1 || d2 >= l.span2) return {nullptr, 0, 0};
-        const uint32_t offset = l.slots[d1 * l.span2 + d2];
-        return offset == kNoSlots ? View{nullptr, 0, 0} : view(offset);
+        if (d1 >= l.span1 || d2 >= l.span2) return nullptr;
+        return l.slots[size_t(d1) * l.span2 + d2];
     }
+    // The record that a slot holds.
+    static View view(const uint8_t* stored) { return {stored + kRecordHead, stored[0], stored[1]}; }
+    // Whether every record of table has a slot, so that a record without one is not stored (but
+    // for records with read count 0 and the record without indexes of a table with keyed records):
+    // a table below kDenseTables that is dense, sparse and small, or without records.
+    bool direct(uint32_t table) const { return table < kDenseTables && lookup_[table].slots != nullptr; }
     View search(uint32_t table, uint32_t index) const;  // by binary search, for any table
     // False only for a table surely without records; a direct look that needs no search.
     bool may_have(uint32_t table) const { return table >= kDenseTables || lookup_[table].slots != kNoRecord; }
@@ -93,16 +101,15 @@ class RecordStore {
     // first2.. (span2) in slots. Searched: slots null, spans 0. A table without records is direct
     // with spans 0, so that its reads end at the bounds check.
     struct Lookup {
-        const uint32_t* slots = nullptr;  // record offsets, kNoSlots where there is no record
+        const uint8_t* const* slots = nullptr;  // stored records, null where there is none
         uint16_t first1 = 0, first2 = 0;
         uint32_t span1 = 0, span2 = 0;
     };
     static constexpr uint32_t kDenseTables = 1024;
-    static constexpr uint32_t kSparseSlots = 1 << 16;  // 256 KB at most for sparse tables' slots
+    static constexpr uint32_t kSparseSlots = 1 << 16;  // 512 KB at most for sparse tables' slots
     static constexpr uint32_t kBlockSize = 1 << 16;
-    static constexpr uint32_t kNoSlots = 0xFFFFFFFF;      // also: a slot without a record
-    static constexpr uint32_t kNoRecord[1] = {kNoSlots};  // the slots of a table without records
-    static constexpr uint32_t kRecordHead = 2;            // size and count before the bytes
+    static constexpr const uint8_t* kNoRecord[1] = {nullptr};  // the slots of a table without records
+    static constexpr uint32_t kRecordHead = 2;                 // size and count before the bytes
 
     static bool before(const Entry& a, const Entry& b) {
         return a.table != b.table ? a.table < b.table : a.index < b.index;
@@ -111,7 +118,7 @@ class RecordStore {
     void sort_strays();
     bool merge_strays();  // false when a stray has the table and index of another record
     uint64_t plan_slots(uint32_t table, uint32_t& sparse);
-    void fill_slots(uint32_t table, uint32_t* slots);
+    void fill_slots(uint32_t table, const uint8_t** slots, uint64_t size);
     void index_tables();  // table starts and slots of the sorted entries
     void new_block();
     // Completes the record written at room(): its size and count; returns its offset.
@@ -124,10 +131,7 @@ class RecordStore {
     }
     // The entries of table, or of no table when it has none.
     std::pair<const Entry*, const Entry*> table_range(uint32_t table) const;
-    View view(uint32_t offset) const {
-        const uint8_t* stored = at(offset);
-        return {stored + kRecordHead, stored[0], stored[1]};
-    }
+    View view(uint32_t offset) const { return view(at(offset)); }
     const uint8_t* at(uint32_t offset) const {
         return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
     }
@@ -137,7 +141,8 @@ class RecordStore {
     // Entries of table t < kDenseTables: [start[t], start[t + 1]); the larger tables follow.
     std::vector<uint32_t> table_start_;
     std::array<Lookup, kDenseTables> lookup_{};  // all searched until indexed
-    std::vector<uint32_t> slots_;                // record offsets of the direct tables
+    std::unique_ptr<const uint8_t*[]> slots_;    // the stored records of the direct tables
+    std::bitset<kDenseTables> keyed_tables_;     // the tables of the keyed records, as finish() saw them
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
     uint8_t* block_ = nullptr;   // the last block, which room() fills
     uint32_t block_offset_ = 0;  // of block_

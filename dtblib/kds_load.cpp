@@ -262,8 +262,8 @@ bool load_text(Loader& l, std::string_view text) {
         l.line = 1;
         return fail(l, "missing 'kds 1' header: no statements");
     }
-    const bool records_unique = l.kds.records.finish();  // both stores are finished either way
-    const bool keyed_unique = l.kds.keyed.finish();
+    const bool keyed_unique = l.kds.keyed.finish();  // both stores are finished either way
+    const bool records_unique = l.kds.records.finish(&l.kds.keyed);
     if (records_unique && keyed_unique) return true;
     return fail(l, "duplicate records");  // a fast load only: the checking load names the line
 }

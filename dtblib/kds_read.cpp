@@ -8,73 +8,88 @@
 
 namespace {
 
-const dtb::Kds* g_selected = nullptr;  // null: every read finds nothing
+const dtb::Kds kNothing;                 // what reads see while no KDS is selected
+const dtb::Kds* g_selected = &kNothing;  // never null: a read needs no test for it
 
 // Copies size bytes (a record holds at most kMaxRecord) in a few word moves and no library call:
-// whole words, the last one overlapping its neighbour where size is not a multiple of its width.
+// two moves of one width, the second overlapping the first where size is not twice the width,
+// or for larger records whole words and a last one that overlaps its neighbour. Two bytes, the
+// size of most records read, come first.
 template <unsigned Width>
-[[gnu::always_inline]] inline void copy_words(uint8_t* to, const uint8_t* from, unsigned size) {
-    unsigned i = 0;
-    for (; i + Width < size; i += Width) std::memcpy(to + i, from + i, Width);
+[[gnu::always_inline]] inline void copy_pair(uint8_t* to, const uint8_t* from, unsigned size) {
+    std::memcpy(to, from, Width);
     std::memcpy(to + size - Width, from + size - Width, Width);
 }
 
 [[gnu::always_inline]] inline void copy_payload(uint8_t* to, const uint8_t* from, unsigned size) {
-    if (size >= 8) return copy_words<8>(to, from, size);
-    if (size >= 4) return copy_words<4>(to, from, size);
-    if (size >= 2) return copy_words<2>(to, from, size);
-    if (size == 1) to[0] = from[0];
+    if (size == 2) {
+        std::memcpy(to, from, 2);
+    } else if (size < 4) {
+        if (size == 3) copy_pair<2>(to, from, size);
+        if (size == 1) to[0] = from[0];
+    } else if (size < 8) {
+        copy_pair<4>(to, from, size);
+    } else if (size <= 16) {
+        copy_pair<8>(to, from, size);
+    } else {
+        for (unsigned i = 0; i + 16 < size; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    }
 }
 
+// A stored record into buffer; returns its read count.
 [[gnu::always_inline]] inline uint8_t deliver(const dtb::RecordStore::View& r, void* buffer) {
     if (r.count == 0) return 0;
     copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
     return r.count;
 }
 
-// The slower reads stay out of db_rddtb, so that a read of a direct table saves no registers.
-[[gnu::noinline]] int read_searched(const dtb::RecordStore& store, uint32_t table, uint32_t index,
-                                    void* buffer) {
-    return deliver(store.search(table, index), buffer);
-}
-
 // A keyed read names its key in the caller's buffer: word 0 the key position, word 1 kKeyedMark;
 // without the mark, or in a table without keyed records, it reads the record without indexes.
-[[gnu::noinline]] int read_unindexed(const dtb::Kds& kds, uint32_t table, void* buffer) {
+int read_unindexed(const dtb::Kds& kds, uint32_t table, void* buffer) {
     uint16_t words[2];
     std::memcpy(words, buffer, sizeof words);
     if (kds.keyed.has_table(table) && words[1] == kKeyedMark)
         return deliver(kds.keyed.locate(table, words[0]), buffer);
-    return deliver(kds.records.locate(table, dtb::record_index(kNoIndex, kNoIndex)), buffer);
+    return deliver(kds.records.search(table, dtb::record_index(kNoIndex, kNoIndex)), buffer);
+}
+
+// The reads that miss a slot stay out of db_rddtb, so that a read of a slot saves no registers:
+// a read without indexes that may be keyed, a record of a searched table, or none at all. Its
+// parameters are db_rddtb's, so that db_rddtb passes them on unmoved.
+[[gnu::noinline]] int read_without_slot(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
+    const dtb::Kds& kds = *g_selected;
+    if ((index1 & index2) == kNoIndex && kds.keyed.may_have(table)) return read_unindexed(kds, table, buffer);
+    if (kds.records.direct(table)) return 0;
+    return deliver(kds.records.search(table, dtb::record_index(index1, index2)), buffer);
 }
 
 }  // namespace
 
 extern "C" {
 
-void set_db_ptr(void* kds) { g_selected = static_cast<const dtb::Kds*>(kds); }
+void set_db_ptr(void* kds) { g_selected = kds != nullptr ? static_cast<const dtb::Kds*>(kds) : &kNothing; }
 
 // Copies the stored payload only; a count=N record may report more bytes than it stores.
 int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
-    const dtb::Kds* kds = g_selected;
-    if (kds == nullptr || buffer == nullptr) return 0;
-    if ((index1 & index2) == kNoIndex && kds->keyed.may_have(table))
-        return read_unindexed(*kds, table, buffer);
-    if (!kds->records.direct(table))
-        return read_searched(kds->records, table, dtb::record_index(index1, index2), buffer);
-    return deliver(kds->records.locate_direct(table, index1, index2), buffer);
+    if (buffer == nullptr) return 0;
+    const dtb::Kds& kds = *g_selected;
+    const uint8_t* stored = kds.records.slot(table, index1, index2);
+    if (stored == nullptr) return read_without_slot(table, index1, index2, buffer);
+    const dtb::RecordStore::View r = dtb::RecordStore::view(stored);  // a slot's count is never 0
+    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
+    return r.count;
 }
 
-int db_rddtb_country_code(void) { return g_selected == nullptr ? 0 : g_selected->country; }
+int db_rddtb_country_code(void) { return g_selected->country; }
 
 uint8_t db_rddtb_device_typ(uint16_t index) {
-    if (g_selected == nullptr) return 0xFF;
     auto it = g_selected->devices.find(index);
     return it == g_selected->devices.end() ? 0xFF : it->second;
 }
 
 int db_calc_phy_to_log_port(uint8_t slot, uint8_t first, uint8_t second, uint16_t result[2]) {
-    if (g_selected == nullptr || result == nullptr) return 0;
+    if (result == nullptr) return 0;
     auto it = g_selected->ports.find(dtb::port_key(slot, first, second));
     if (it == g_selected->ports.end()) return 0;
     result[0] = it->second.valid ? 1 : 0;
@@ -85,7 +100,6 @@ int db_calc_phy_to_log_port(uint8_t slot, uint8_t first, uint8_t second, uint16_
 int db_calc_slot_relport_phyport(uint8_t slot, uint8_t relport, uint16_t result[2]) {
     if (result == nullptr) return 0;
     result[0] = 0xFFFF;
-    if (g_selected == nullptr) return 0;
     auto it = g_selected->phyports.find(dtb::phyport_key(slot, relport));
     if (it == g_selected->phyports.end()) return 0;
     result[0] = it->second;
@@ -96,7 +110,7 @@ int db_calc_slot_relport_phyport(uint8_t slot, uint8_t relport, uint16_t result[
 // reaches freed memory.
 void dtb_close(void* kds) {
     if (kds == nullptr) return;
-    if (g_selected == kds) g_selected = nullptr;
+    if (g_selected == kds) g_selected = &kNothing;
     std::unique_ptr<dtb::Kds> owned(static_cast<dtb::Kds*>(kds));
 }
 

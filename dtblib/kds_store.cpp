@@ -103,16 +103,32 @@ uint64_t RecordStore::plan_slots(uint32_t table, uint32_t& sparse) {
     return size;
 }
 
-// Puts the offsets of a planned table's records into its slots.
-void RecordStore::fill_slots(uint32_t table, uint32_t* slots) {
+// Puts a planned table's records into its size slots, null where there is none. Entries sorted by
+// index come in the order of their slots: each slot is written once, the empty ones as the walk
+// passes them. Two kinds of record stay without a slot, for a read of a slot to copy without a
+// test: a record with read count 0, which reads as absent, and the record without indexes of a
+// table with keyed records, as a read without indexes may name a keyed record.
+void RecordStore::fill_slots(uint32_t table, const uint8_t** slots, uint64_t size) {
     Lookup& l = lookup_[table];
     l.slots = slots;
+    const bool keyed = keyed_tables_[table];
+    // Slot of index1, index2: index1 * span2 + index2 - origin.
+    const uint64_t span2 = l.span2, origin = l.first1 * span2 + l.first2;
     const Entry* last = entries_.data() + table_start_[table + 1];
-    for (const Entry* e = entries_.data() + table_start_[table]; e != last; ++e)
-        slots[((e->index >> 16) - l.first1) * l.span2 + (e->index & 0xFFFF) - l.first2] = e->offset;
+    uint64_t written = 0;
+    for (const Entry* e = entries_.data() + table_start_[table]; e != last; ++e) {
+        const uint8_t* stored = at(e->offset);
+        if (stored[1] == 0 || (keyed && e->index == record_index(kNoIndex, kNoIndex))) continue;
+        const uint64_t slot = (e->index >> 16) * span2 + (e->index & 0xFFFF) - origin;
+        while (written < slot) slots[written++] = nullptr;
+        slots[written++] = stored;
+    }
+    while (written < size) slots[written++] = nullptr;
 }
 
-bool RecordStore::finish() {
+bool RecordStore::finish(const RecordStore* keyed) {
+    keyed_tables_.reset();
+    for (uint32_t t = 0; keyed != nullptr && t < kDenseTables; ++t) keyed_tables_[t] = keyed->has_table(t);
     // Entries in order are unique: only strays may repeat a record.
     if (!strays_.empty() && !merge_strays()) return false;
     // The loader reserves one entry a line; giving back a little is not worth a copy of them all.
@@ -123,19 +139,30 @@ bool RecordStore::finish() {
 
 void RecordStore::index_tables() {
     const auto bucket = [](const Entry& e, uint32_t t) { return std::min(e.table, kDenseTables) < t; };
+    // Most tables have no records: the entry where the last table started ends the search for
+    // them; the end of a table with records is found by galloping from there.
     table_start_.assign(kDenseTables + 2, 0);
-    for (uint32_t t = 0; t <= kDenseTables + 1; ++t)
-        table_start_[t] =
-            uint32_t(std::lower_bound(entries_.begin(), entries_.end(), t, bucket) - entries_.begin());
+    const Entry* const all = entries_.data();
+    const size_t n = entries_.size();
+    size_t at = 0;
+    for (uint32_t t = 0; t <= kDenseTables + 1; ++t) {
+        if (at < n && bucket(all[at], t)) {
+            size_t step = 1;
+            while (at + step < n && bucket(all[at + step], t)) step *= 2;
+            at = size_t(std::lower_bound(all + at + step / 2 + 1, all + std::min(at + step, n), t, bucket) -
+                        all);
+        }
+        table_start_[t] = uint32_t(at);
+    }
     lookup_.fill(Lookup{});
     // Sizes first, so that the slots take one allocation of their final size.
     std::array<uint64_t, kDenseTables> sizes{};
     uint64_t total = 0;
     uint32_t sparse = 0;
     for (uint32_t t = 0; t < kDenseTables; ++t) total += sizes[t] = plan_slots(t, sparse);
-    slots_ = std::vector<uint32_t>(total, kNoSlots);
+    slots_ = std::make_unique_for_overwrite<const uint8_t*[]>(total);
     for (uint64_t t = 0, start = 0; t < kDenseTables; start += sizes[t++])
-        if (sizes[t] != 0) fill_slots(t, slots_.data() + start);
+        if (sizes[t] != 0) fill_slots(t, slots_.get() + start, sizes[t]);
 }
 
 std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::table_range(

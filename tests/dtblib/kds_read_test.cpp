@@ -175,6 +175,23 @@ TEST(KdsRead, KeyedReadNeedsTheMarkBothIndexesAndAKeyedTable) {
     EXPECT_EQ(Read(84, kNoIndex, kNoIndex, 7, kKeyedMark).buffer[0], 0x77);
 }
 
+// Table 10 changing its language indexes the records again: a table whose keyed and plain records
+// share the reads without indexes keeps them apart afterwards, in slots or searched.
+TEST(KdsRead, KeyedReadsStayApartAfterTheLanguageChanges) {
+    for (const char* plain :
+         {"record 238 - - : u8:0x55\nrecord 238 1 - : u8:0x66\n",
+          "record 238 - - : u8:0x55\nrecord 238 1 - : u8:0x66\nrecord 238 1 9 : u8:1\n"}) {
+        Kds kds("kds 1\nkeyed 238 4 : u16:4 u8:0x44\n"s + plain);
+        ASSERT_EQ(kds.error(), "") << plain;
+        ASSERT_EQ(dtb_set_language(kds.get(), 2), 1);
+        kds.select();
+        EXPECT_EQ(Read(238, kNoIndex, kNoIndex, 4, kKeyedMark).bytes(4), "\x04\0\x44\xFF"s) << plain;
+        EXPECT_EQ(Read(238, kNoIndex, kNoIndex, 4, 0).bytes(2), "\x55\0"s) << plain;
+        EXPECT_EQ(Read(238, 1, kNoIndex).buffer[0], 0x66) << plain;
+        EXPECT_EQ(Read(10, 0, kNoIndex).buffer[0], 2) << plain;
+    }
+}
+
 TEST(KdsRead, PortsPhysicalPortsDevicesAndCountry) {
     Kds kds(
         "kds 1\n"
