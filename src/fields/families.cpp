@@ -142,10 +142,7 @@ uint8_t put_digit_cells(const uint8_t* buffer, unsigned size, unsigned offset, u
     return n;
 }
 
-uint8_t decimal_text(uint32_t v, uint8_t (&digits)[11]) {
-    decimal_digits(v, digits, kNoByte);
-    return find_byte(digits, sizeof digits, kNoByte);
-}
+uint8_t decimal_text(uint32_t v, uint8_t (&digits)[11]) { return decimal_digits(v, digits, kNoByte); }
 
 uint8_t put_decimal(uint32_t v, uint8_t width) {
     uint8_t digits[11];

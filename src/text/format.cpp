@@ -149,14 +149,16 @@ void hex_digits(uint32_t v, uint8_t* destination, uint8_t n) {
     for (uint8_t i = 0; i < n; ++i) destination[n - 1 - i] = uint8_t(kHexChars[(v >> (4 * i)) & 0x0F]);
 }
 
-void decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator) {
+uint8_t decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator) {
+    uint8_t reversed[10];
     uint8_t n = 0;
     do {
-        destination[n++] = uint8_t('0' | v % 10);
+        reversed[n++] = uint8_t('0' | v % 10);
         v /= 10;
     } while (v != 0);
+    for (uint8_t i = 0; i < n; ++i) destination[i] = reversed[n - 1 - i];
     destination[n] = terminator;
-    std::reverse(destination, destination + n);
+    return n;
 }
 
 void byte_decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator) {

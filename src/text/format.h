@@ -35,7 +35,8 @@ uint8_t digit_cells_to_text(const uint8_t* cells, uint8_t* destination, uint8_t 
 
 void hex_digits(uint32_t v, uint8_t* destination, uint8_t n);  // n 0..8 digits; 9 or more: nothing
 // Digits without leading zeros, then the terminator; the destination holds at least 11 bytes.
-void decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator);
+// Returns the number of digits.
+uint8_t decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator);
 void byte_decimal_digits(uint32_t v, uint8_t* destination, uint8_t terminator);
 // Index of the first b among the first size bytes (at most 256); size (capped at 255) when absent.
 uint8_t find_byte(const uint8_t* buffer, size_t size, uint8_t b);
