@@ -195,15 +195,10 @@ void put_line_end(const Delta& d) {
 }
 
 // Which run is behind the other: below 0 the first, above 0 the second, 0 neither. The exact view
-// goes by the current index alone. The changes view goes by script position first: a list that
-// ends at another index in each run would otherwise send the run that ended it lower through the
-// following items, and every line it passes would show as removed or added.
+// goes by the current index alone.
 int behind(const Delta& d) {
-    const Cursor& first = d.first.state->cursor;
-    const Cursor& second = d.second.state->cursor;
-    if (d.view == DeltaView::Changes && first.position != second.position)
-        return first.position < second.position ? -1 : 1;
-    return int(first.current_index) - int(second.current_index);
+    if (d.view == DeltaView::Changes) return changes_behind(*d.first.state, *d.second.state);
+    return int(d.first.state->cursor.current_index) - int(d.second.state->cursor.current_index);
 }
 
 // Runs at the same place stand for the same entry: a run behind moves on past entries that only its

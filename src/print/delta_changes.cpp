@@ -2,6 +2,7 @@
 // KDS's marked "- " and the second's "+ ", each after all heading lines of its group.
 #include <cstring>
 
+#include "items/body.h"
 #include "print/delta_internal.h"
 #include "print/line.h"
 #include "print/output.h"
@@ -83,12 +84,28 @@ void changes_begin(ChangesView& view) {
 void changes_put_line_end(const ChangesView& view) { out_put_bytes(view.line_end, view.line_end_size); }
 
 void changes_note(ChangesView& view, const RunState& second) {
-    if (!heading_flag(cursor_item(second.cursor))) return;
+    if (!item_prints_headings(cursor_item(second.cursor))) return;
     HeadingGroup& g = view.headings;
     const uint16_t position = second.cursor.position;
     if (g.count == 0 || position > g.last + 1) g = {};  // a new group
     g.last = position;
     if (g.count < kGroupLinesMax) g.entries[g.count++] = {second.line, position, second.cursor.current_index};
+}
+
+// The entry a run's line stands for within its item. An item printed once is one setting whatever
+// its index (the prefix settings start at the country code); keyed rows are their record's key,
+// since their index only counts the rows printed before.
+uint32_t entry_key(const RunState& run) {
+    if (run.cursor.repeat_count <= 1) return 0;
+    if (item_prints_keyed_rows(cursor_item(run.cursor))) return run.keyed_position;
+    return run.cursor.current_index;
+}
+
+int changes_behind(const RunState& first, const RunState& second) {
+    if (first.cursor.position != second.cursor.position)
+        return first.cursor.position < second.cursor.position ? -1 : 1;
+    const uint32_t a = entry_key(first), b = entry_key(second);
+    return a == b ? 0 : a < b ? -1 : 1;
 }
 
 void changes_compare(ChangesView& view, const RunState& first, const RunState& second) {

@@ -69,7 +69,12 @@ struct ChangesView {
 // Starts the view; its lines end as the selected KDS says.
 void changes_begin(ChangesView& view);
 void changes_put_line_end(const ChangesView& view);
-// Keeps the second run's line when it is a heading line.
+// Which run is behind the other in the changes view: below 0 the first, above 0 the second, 0 when
+// both stand at the same entry. Script position first: a list that ends at another index in each
+// run must not send the run that ended it lower through the following items.
+int changes_behind(const RunState& first, const RunState& second);
+// Keeps the second run's line when it is a heading line: an item of column titles and line ends,
+// or one that prints nothing. A group runs over consecutive script positions.
 void changes_note(ChangesView& view, const RunState& second);
 // An entry of both runs: written as a "- " and "+ " pair unless the lines differ at most in their
 // line end style.
