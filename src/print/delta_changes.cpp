@@ -35,13 +35,30 @@ bool forms_equal(const LineForm& a, const LineForm& b) {
 
 using Mark = char[3];
 
+void put_text(const char* text) {
+    out_put_bytes(reinterpret_cast<const uint8_t*>(text), uint32_t(std::strlen(text)));
+}
+
+// Terminal colours (ANSI SGR): old lines red, new lines green, headings as they are.
+const char* color_of(const Mark& mark) {
+    switch (mark[0]) {
+        case '-': return "\x1b[31m";
+        case '+': return "\x1b[32m";
+        default: return nullptr;
+    }
+}
+constexpr char kColorOff[] = "\x1b[m";
+
 // Every physical line gets the mark and the view's line end.
 void put_marked(const ChangesView& view, const Mark& mark, const LineForm& form) {
+    const char* color = view.color ? color_of(mark) : nullptr;
     unsigned start = 0;
     for (unsigned i = 0; i < form.size; ++i) {
         if (form.bytes[i] != '\n') continue;
+        if (color != nullptr) put_text(color);
         out_put_bytes(reinterpret_cast<const uint8_t*>(mark), 2);
         out_put_bytes(form.bytes + start, i - start);
+        if (color != nullptr) put_text(kColorOff);
         changes_put_line_end(view);
         start = i + 1;
     }

@@ -60,6 +60,8 @@ struct HeadingGroup {
 };
 
 struct ChangesView {
+    bool mark;   // a line of '^' under the changed cells of a pair
+    bool color;  // terminal colours
     HeadingGroup headings;
     uint8_t line_end[2];  // the second KDS's line end: CR LF or LF
     uint8_t line_end_size;
@@ -103,7 +105,11 @@ int print_delta_kds_using(RunStateAllocator allocate, int mode, void* kds1, void
 // What one run of the lock-step writes: the second KDS's new and changed lines under their headings,
 // or the changes view.
 enum class DeltaView : uint8_t { Exact, Changes };
-// counts, when not null, receives what the changes view wrote.
+// options as PrintDeltaKDSWith takes them.
+int print_delta_options_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
+                              const char* name2, const char* out_name, const KdsDeltaOptions& options,
+                              KdsChangeCounts* counts);
+// counts, when not null, receives what the view found.
 int print_delta_view_using(RunStateAllocator allocate, DeltaView view, int mode, void* kds1, void* kds2,
                            const char* name1, const char* name2, const char* out_name,
                            KdsChangeCounts* counts);
