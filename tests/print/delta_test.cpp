@@ -294,6 +294,24 @@ TEST_F(DeltaTest, LongNamesKeepTheirDates) {
               head(name1 + " 7.03.2004 9:05 / " + name2 + " 1.10.2010 0:00"));
 }
 
+TEST_F(DeltaTest, LabelsReplaceTheNamesButTheFilesStillDateTheTitle) {
+    ScopedTimeZone zone("UTC0");
+    const std::string name1 = dated_file(temp_path("old.kds"), utc(2004, 3, 7, 9, 5));
+    const std::string name2 = dated_file(temp_path("new.kds"), utc(2010, 10, 1, 0, 0));
+    TestKds first("kds 1\n"), second("kds 1\n");
+    const std::string out = temp_path("labelled.txt");
+    for (int view : {KDS_DELTA_EXACT, KDS_DELTA_BOTH}) {
+        KdsDeltaOptions options = {};
+        options.view = view;
+        options.label1 = "before";
+        options.label2 = "after";
+        ASSERT_EQ(print_delta_with(1, first.get(), second.get(), name1.c_str(), name2.c_str(), out.c_str(),
+                                   options, nullptr),
+                  1);
+        EXPECT_EQ(read_file(out), head("before 7.03.2004 9:05 / after 1.10.2010 0:00")) << view;
+    }
+}
+
 int g_allocations_left = 0;
 void* allocate_some(size_t size) { return g_allocations_left-- > 0 ? std::malloc(size) : nullptr; }
 
@@ -526,6 +544,41 @@ TEST_F(DeltaTest, ChangesPairKeyedRowsByTheirKey) {
     EXPECT_EQ(lines_marked(changes, "+ ").size(), 0u) << changes;
     EXPECT_EQ(counts.removed, 1u);
     EXPECT_EQ(counts.changed + counts.added, 0u);
+}
+
+// The exact view's counts say whether the printouts differ, and counting changes none of its bytes.
+TEST_F(DeltaTest, ExactViewCountsWhatDiffers) {
+    TestKds before(kStationsBefore), after(kStationsAfter);
+    const std::string out = temp_path("counted.txt");
+    KdsChangeCounts counts = {1, 1, 1};
+    ASSERT_EQ(print_delta_with(1, before.get(), before.get(), "a", "b", out.c_str(), {}, &counts), 1);
+    EXPECT_EQ(counts.changed + counts.added + counts.removed, 0u);
+    ASSERT_EQ(print_delta_with(1, before.get(), after.get(), "a", "b", out.c_str(), {}, &counts), 1);
+    EXPECT_EQ(read_file(out), delta_output(before, after, "a", "b"));
+    EXPECT_GT(counts.changed, 0u);
+    ASSERT_EQ(print_delta_with(1, after.get(), before.get(), "a", "b", out.c_str(), {}, &counts), 1);
+    EXPECT_GT(counts.changed + counts.added + counts.removed, 0u);
+}
+
+// Colours wrap each marked line, old red and new green; headings and the title stay plain.
+TEST_F(DeltaTest, ChangesInColour) {
+    TestKds before(kStationsBefore), after(kStationsAfter);
+    const std::string out = temp_path("colour.txt");
+    KdsDeltaOptions options = {};
+    options.view = KDS_DELTA_BOTH;
+    options.color = 1;
+    ASSERT_EQ(print_delta_with(1, before.get(), after.get(), "a", "b", out.c_str(), options, nullptr), 1);
+    const std::string coloured = read_file(out), plain = changes_output(before, after);
+    std::string uncoloured = coloured;
+    for (const char* escape : {"\x1b[31m", "\x1b[32m", "\x1b[m"})
+        for (size_t at; (at = uncoloured.find(escape)) != std::string::npos;)
+            uncoloured.erase(at, std::strlen(escape));
+    EXPECT_EQ(uncoloured, plain);
+    EXPECT_EQ(lines_marked(coloured, "\x1b[31m- ").size(), lines_marked(plain, "- ").size());
+    EXPECT_EQ(lines_marked(coloured, "\x1b[32m+ ").size(), lines_marked(plain, "+ ").size());
+    for (const std::string& line : lines_marked(coloured, "\x1b[3"))
+        EXPECT_TRUE(line.ends_with("\x1b[m\r")) << line;
+    EXPECT_TRUE(coloured.starts_with(kHeadAB));
 }
 
 // The marked lines of a changes printout, without their marks.
