@@ -3,6 +3,7 @@
 #include "print/delta.h"
 #include "print/output.h"
 #include "print/run.h"
+#include "print/walk.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,4 +24,8 @@ KDSPRINT_EXPORT int PrintChangesKDS(int mode, void* kds1, void* kds2, const char
 KDSPRINT_EXPORT int PrintChangesKDSCounted(int mode, void* kds1, void* kds2, const char* name1,
                                            const char* name2, const char* out_name, KdsChangeCounts* counts) {
     return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, counts);
+}
+
+KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
+    return walk_kds(mode, kds, visit, user);
 }
