@@ -59,5 +59,5 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
 }
 
 KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
-    return walk_kds(mode, kds, visit, user);
+    return exclusive([&] { return walk_kds(mode, kds, visit, user); });
 }
