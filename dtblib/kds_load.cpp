@@ -223,7 +223,8 @@ bool load_line(Loader& l, std::string_view line) {
 }
 
 // Lines of the text, at least one: the records it can hold. Line feeds are counted 16 bytes at a
-// time, each lane of a block counting down from 0 for at most 127 blocks.
+// time, each lane of a block counting down from 0 for at most 127 blocks. (A memchr call per line
+// makes a load 3 % dearer, std::count 50 %.)
 size_t line_count(std::string_view text) {
     using Block = signed char __attribute__((vector_size(16)));
     constexpr size_t kBlock = sizeof(Block), kBlocksPerCount = 127;
