@@ -1,8 +1,7 @@
 // The exported entry points.
 #include "kdsprint.h"
 #include "print/delta.h"
-#include "print/output.h"
-#include "print/run.h"
+#include "print/printout.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
