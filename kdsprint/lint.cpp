@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <tuple>
-#include <vector>
 
 #include "external/dtb.h"
 #include "fields/catalogue.h"
@@ -57,9 +55,10 @@ std::string_view next_token(std::string_view& rest) {
     return token;
 }
 
-// The record lines of the tables that a rule reads, in the order of the file.
-std::vector<RecordLine> record_lines(std::string_view text, bool (*wanted)(uint32_t)) {
-    std::vector<RecordLine> found;
+// Calls visit for each record line of the tables that a rule reads, in the order of the file;
+// other lines are skipped at their first token.
+template <typename Visit>
+void for_record_lines(std::string_view text, bool (*wanted)(uint32_t), Visit visit) {
     size_t line = 0;
     for (size_t at = 0; at < text.size();) {
         const size_t end = std::min(text.find('\n', at), text.size());
@@ -73,9 +72,8 @@ std::vector<RecordLine> record_lines(std::string_view text, bool (*wanted)(uint3
             !wanted(table_value) || !index_token(next_token(rest), index1) ||
             !index_token(next_token(rest), index2))
             continue;
-        found.push_back({table_value, index1, index2, line});
+        visit(RecordLine{table_value, index1, index2, line});
     }
-    return found;
 }
 
 // What the rules below read: call numbers, names, and what the catalogue renders as a choice or a
@@ -184,7 +182,7 @@ struct Linter {
         const Record record = read(r.table, r.index1, r.index2);
         if (record.count < 2) return;
         const uint16_t value = record.value();
-        if (blank_when_unlisted(rendering) &&
+        if (blank_when_unlisted(rendering) && value != kNoValue &&
             std::none_of(rendering.choices.items, rendering.choices.items + rendering.choices.size,
                          [&](const Choice& c) { return c.value == value; }))
             warn(r.line, record_name(r) + ": " + std::to_string(value) + " is none of the values of table " +
@@ -203,13 +201,13 @@ void lint_kds(std::string_view name, std::string_view text, void* kds, const std
               const std::function<void(const std::string&)>& warn) {
     set_db_ptr(kds);
     Linter l{name, {}, {}};
-    for (const RecordLine& r : record_lines(text, wanted)) {
-        if (skip.contains(r.line)) continue;
+    for_record_lines(text, wanted, [&](const RecordLine& r) {
+        if (skip.contains(r.line)) return;
         if (r.table == kCallNumberTable && r.index2 == kNoIndex) l.call_number_used_twice(r);
         for (const NameColumn& n : kNameColumns)
             if (n.table == r.table && r.index2 == kNoIndex) l.name_too_long(r, n);
         const Rendering* rendering = find_rendering(r.table);
         if (rendering != nullptr && r.table != kLanguageTable) l.field(r, *rendering);
-    }
+    });
     for (const auto& [line, message] : l.found) warn(message);
 }
