@@ -284,6 +284,7 @@ bool load_line(Loader& l, std::string_view line) {
 // starts with its statement's word. Comments and blank lines, however many, reserve nothing; a
 // record line indented is not counted, and the store grows for it. Line feeds followed by an 'r'
 // are counted 16 bytes at a time, each lane of a block counting down from 0 for at most 127 blocks.
+// (A memchr call per line makes a load 3 % dearer, std::count 50 %.)
 size_t record_lines(std::string_view text) {
     using Block = signed char __attribute__((vector_size(16)));
     constexpr size_t kBlock = sizeof(Block), kBlocksPerCount = 127;
