@@ -40,6 +40,24 @@ typedef struct KdsChangeCounts {
 int PrintChangesKDSCounted(int mode, void *kds1, void *kds2, const char *name1, const char *name2,
                            const char *out_name, KdsChangeCounts *counts);
 
+/* What PrintDeltaKDSWith writes; a zeroed struct (or null) asks for what PrintDeltaKDS writes. */
+enum KdsDeltaView { KDS_DELTA_EXACT = 0, KDS_DELTA_BOTH = 1 };
+typedef struct KdsDeltaOptions {
+    int view;           /* KDS_DELTA_EXACT: as PrintDeltaKDS; KDS_DELTA_BOTH: as PrintChangesKDS */
+    const char *label1; /* shown in the title in place of name1 when not null; name1 still dates it */
+    const char *label2; /* the same for name2 */
+    int mark;           /* both ways: under each "- "/"+ " pair a line with '^' under its changed cells */
+    int color;          /* both ways: terminal colours (ANSI): "- " lines red, "+ " lines green, the
+                           changed cells of a pair in reverse video */
+} KdsDeltaOptions;
+
+/* The difference printout as options say. counts (when not null) receives what the printout
+   found: both ways as PrintChangesKDSCounted; in the exact view, changed counts the entries whose
+   lines differ, added those only kds2 prints and removed those only kds1 prints. All zero: the
+   two KDS print the same. Returns as PrintDeltaKDS. */
+int PrintDeltaKDSWith(int mode, void *kds1, void *kds2, const char *name1, const char *name2,
+                      const char *out_name, const KdsDeltaOptions *options, KdsChangeCounts *counts);
+
 /* The typed walk: the printout as data, one call per item line.
 
    WalkKDS runs the same print script as PrintKDS, writes no file, and hands every item line to

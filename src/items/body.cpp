@@ -78,3 +78,15 @@ void print_item_body() {
         case Body::Printer: print_with(b.printer); return;
     }
 }
+
+bool item_prints_headings(uint16_t item) {
+    if (item >= kBodyOf.size()) return false;
+    const BodyRow& b = kBodyOf[item];
+    return b.kind == Body::None || b.kind == Body::LineEnd ||
+           (b.kind == Body::Own && b.own == Own::LineEndIfFlag);
+}
+
+bool item_prints_keyed_rows(uint16_t item) {
+    return item < kBodyOf.size() && kBodyOf[item].kind == Body::Printer &&
+           kBodyOf[item].printer == Printer::KeyedRow;
+}

@@ -8,3 +8,6 @@ int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const c
 // counts may be null.
 int print_changes_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                       const char* out_name, KdsChangeCounts* counts);
+// options as the exported PrintDeltaKDSWith takes them; counts may be null.
+int print_delta_with(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                     const char* out_name, const KdsDeltaOptions& options, KdsChangeCounts* counts);

@@ -47,3 +47,12 @@ KDSPRINT_EXPORT int PrintChangesKDSCounted(int mode, void* kds1, void* kds2, con
                                            const char* name2, const char* out_name, KdsChangeCounts* counts) {
     return exclusive([&] { return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, counts); });
 }
+
+KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                                      const char* out_name, const KdsDeltaOptions* options,
+                                      KdsChangeCounts* counts) {
+    const KdsDeltaOptions exact = {};
+    return exclusive([&] {
+        return print_delta_with(mode, kds1, kds2, name1, name2, out_name, options ? *options : exact, counts);
+    });
+}
