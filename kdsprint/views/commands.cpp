@@ -60,8 +60,8 @@ int run_print_view(const Options& o) {
     if (entity.kind != KDS_ENTITY_NONE) {
         const auto entries = views::entries_of(printout, entity.kind, entity.number);
         if (entries.empty()) {
-            std::fprintf(stderr, "kdsprint: %s has no %s %s\n", shown_name(o.operands[0]).c_str(), entity.option,
-                         shown_name(entity.number).c_str());
+            std::fprintf(stderr, "kdsprint: %s has no %s %s\n", shown_name(o.operands[0]).c_str(),
+                         entity.option, shown_name(entity.number).c_str());
             return kUsage;
         }
         shown = views::entity_sheet(printout, entries, o.has("--used-only"));

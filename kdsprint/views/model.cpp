@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <new>
 
 #include "external/langtab.h"
@@ -52,7 +53,6 @@ Cell make_cell(const KdsCell& c) {
     cell.key = c.kind == KDS_CELL_KEY;
     cell.title = c.title;
     cell.menu_path = c.menu_path;
-    for (unsigned d = 0; d < c.menu_depth; ++d) cell.menu_names.emplace_back(c.menu_names[d]);
     cell.column = c.column;
     cell.width = c.width;
     cell.text.assign(c.text, c.text_size);
@@ -63,6 +63,9 @@ Cell make_cell(const KdsCell& c) {
 class Builder {
   public:
     explicit Builder(Printout& p) : p_(p) {}
+
+    // The names of each menu path the cells carry, still in the code page.
+    std::map<std::string, std::vector<std::string>> menus;
 
     void add(const KdsLine& l) {
         p_.language = l.language;
@@ -150,10 +153,20 @@ class Builder {
         entry.entity_kind = l.entity_kind;
         entry.entity = l.entity;
         entry.entity_index = l.entity_index;
-        for (unsigned c = 0; c < l.cell_count; ++c) entry.cells.push_back(make_cell(l.cells[c]));
+        entry.cells.reserve(l.cell_count);
+        for (unsigned c = 0; c < l.cell_count; ++c) {
+            entry.cells.push_back(make_cell(l.cells[c]));
+            add_menu(l.cells[c]);
+        }
         std::vector<Entry>& entries = p_.sections[section].entries;
         entries.push_back(std::move(entry));
         return entries.size() - 1;
+    }
+
+    void add_menu(const KdsCell& c) {
+        if (c.menu_depth == 0 || menus.contains(c.menu_path)) return;
+        std::vector<std::string>& names = menus[c.menu_path];
+        for (unsigned d = 0; d < c.menu_depth; ++d) names.emplace_back(c.menu_names[d]);
     }
 
     Printout& p_;
@@ -171,9 +184,10 @@ int visit(void* user, const KdsLine* line) {
     }
 }
 
-// Every text of the printout that is converted to UTF-8, in one order.
+// Every text of the printout that is converted to UTF-8, in one order. Menu names are converted
+// once per path, in Printout-wide order too: the cells then take a copy.
 template <typename F>
-void for_each_text(Printout& p, F&& f) {
+void for_each_text(Printout& p, std::map<std::string, std::vector<std::string>>& menus, F&& f) {
     for (Line& line : p.lines) f(line.text);
     for (Section& section : p.sections)
         for (Entry& entry : section.entries) {
@@ -181,22 +195,36 @@ void for_each_text(Printout& p, F&& f) {
             for (Cell& cell : entry.cells) {
                 f(cell.title);
                 f(cell.text);
-                for (std::string& name : cell.menu_names) f(name);
             }
         }
+    for (auto& [path, names] : menus)
+        for (std::string& name : names) f(name);
 }
 
-// One conversion of all texts: joined by NUL, which every code page keeps as it is.
-void convert_texts(Printout& p) {
+bool ascii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
+// One conversion of all texts that need it (ASCII stays as it is): joined by NUL, which every code
+// page keeps as it is.
+void convert_texts(Printout& p, std::map<std::string, std::vector<std::string>>& menus) {
     std::string joined;
-    for_each_text(p, [&](const std::string& t) { joined.append(t).push_back('\0'); });
+    for_each_text(p, menus, [&](const std::string& t) {
+        if (!ascii(t)) joined.append(t).push_back('\0');
+    });
     const std::string utf8 = to_utf8(joined, p.code_page);
     size_t at = 0;
-    for_each_text(p, [&](std::string& t) {
+    for_each_text(p, menus, [&](std::string& t) {
+        if (ascii(t)) return;
         const size_t end = std::min(utf8.find('\0', at), utf8.size());
         t.assign(utf8, at, end - at);
         at = end + 1;
     });
+    for (Section& section : p.sections)
+        for (Entry& entry : section.entries)
+            for (Cell& cell : entry.cells)
+                if (const auto it = menus.find(cell.menu_path); it != menus.end())
+                    cell.menu_names = it->second;
 }
 
 // The line's text without menu paths ("[1412]"), its blanks and line end collapsed.
@@ -274,7 +302,7 @@ bool build_printout(int mode, void* kds, Printout& printout) {
     if (WalkKDS(mode, kds, visit, &builder) != 1) return false;
     printout.code_page = language_code_page(
         printout.language >= 0 && printout.language < int(kLanguageCount) ? printout.language : 0);
-    convert_texts(printout);
+    convert_texts(printout, builder.menus);
     name_sections(printout);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -24,11 +25,31 @@ bool kept(const Printout& printout, const Line& line) {
 }
 
 // "  title [path]  value", without the parts that are empty.
-std::string setting_line(const Cell& cell) {
+std::string setting_line(const Cell& cell, const std::string& value) {
     std::string line = "  " + cell.title;
     if (!cell.menu_path.empty()) line += (cell.title.empty() ? "[" : " [") + cell.menu_path + "]";
-    if (!cell.value().empty()) line += "  " + std::string(cell.value());
-    return line;
+    return value.empty() ? line : line + "  " + value;
+}
+
+// The entry's value cells as setting lines. A fixed label printed before a value ("Group 01") is
+// part of it; the entity's own number is not.
+void put_settings(const Entry& entry, bool used_only, const std::string& end, std::string& out) {
+    std::string label;
+    for (size_t c = 0; c < entry.cells.size(); ++c) {
+        const Cell& cell = entry.cells[c];
+        if (cell.key) {
+            std::string_view key = cell.value();
+            if (c == 0 && !entry.entity.empty() && key.starts_with(entry.entity))
+                key.remove_prefix(entry.entity.size());
+            key.remove_prefix(std::min(key.size(), key.find_first_not_of(' ')));
+            if (!key.empty()) label += std::string(key) + " ";
+            continue;
+        }
+        const std::string value =
+            cell.empty() ? std::string(cell.value()) : label + std::string(cell.value());
+        label.clear();
+        if (!(used_only && cell.empty())) out += setting_line(cell, value) + end;
+    }
 }
 
 // The names of every menu path the printout's cells carry.
@@ -80,8 +101,7 @@ std::string entity_sheet(const Printout& printout, const std::vector<EntityEntry
             section = e.section;
             out += (out.empty() ? "" : end) + section->title + end;
         }
-        for (const Cell& cell : e.entry->cells)
-            if (!cell.key && !(used_only && cell.empty())) out += setting_line(cell) + end;
+        put_settings(*e.entry, used_only, end, out);
     }
     return out;
 }

@@ -41,7 +41,7 @@ def main(kdsprint, sample, work, sqlite3):
           "item and index are not numbers")
     s102 = station_cells(records, "102")
     check(s102.get("Name", {}).get("value") == "Sales # 1", f"station 102's name in JSON: {s102.get('Name')}")
-    check(s102["Name"]["menu_path"] == "1412" and s102["Name"]["menu_names"].endswith("Names"),
+    check(s102["Name"]["menu_path"] == "1412" and s102["Name"]["menu_names"] == "Stations › Name",
           f"station 102's name has no menu path and names: {s102['Name']}")
     check(station_cells(records, "101")["Name"]["value"] == "Müller", "station 101's name is not Müller in UTF-8")
     check(station_cells(records, "104")["Name"]["value"] == 'Conf. "Blue"', "station 104's quoted name")

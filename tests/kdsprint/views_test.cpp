@@ -87,26 +87,60 @@ TEST_F(Views, UsedOnlyKeepsEveryValueLineAndNoBlankEntry) {
     for (size_t i = 0; i < walked.size(); ++i) {
         const bool matched = k < kept.size() && kept[k] == walked[i].text;
         if (matched) ++k;
-        EXPECT_FALSE(walked[i].rule == WalkedLine::Keep && !matched) << "value line " << i + 1 << " lost: "
-                                                                     << walked[i].text;
-        EXPECT_FALSE(walked[i].rule == WalkedLine::Drop && matched) << "blank entry " << i + 1 << " kept: "
-                                                                    << walked[i].text;
+        EXPECT_FALSE(walked[i].rule == WalkedLine::Keep && !matched)
+            << "value line " << i + 1 << " lost: " << walked[i].text;
+        EXPECT_FALSE(walked[i].rule == WalkedLine::Drop && matched)
+            << "blank entry " << i + 1 << " kept: " << walked[i].text;
     }
     EXPECT_EQ(k, kept.size()) << "a line the printout lacks: " << (k < kept.size() ? kept[k] : "");
+
+    // In the code page, the same lines as the library writes them.
+    const Result exact = run("print --used-only --codepage " + sample_path());
+    EXPECT_EQ(cp1252_to_utf8(exact.out), used.out);
+}
+
+// Texts of other code pages come out in UTF-8, converted once for the whole printout.
+TEST_F(Views, ExportConvertsEveryScriptToUtf8) {
+    struct Case {
+        const char* kds;
+        const char* name;  // station 102's
+    };
+    const Case cases[] = {
+        {"sample-rus.kds", "\u041F\u0440\u043E\u0434\u0430\u0436\u0438 1"},
+        {"sample-chn.kds", "\u9500\u552E\u4E00"},
+        {"sample-gre.kds", "\u03A0\u03C9\u03BB\u03AE\u03C3\u03B5\u03B9\u03C2 1"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run("export " + std::string(KDSPRINT_SOURCE) + "/tests/golden/" + c.kds);
+        ASSERT_EQ(r.status, 0) << c.kds << r.err;
+        std::string found;
+        for (const std::string& line : lines_of(r.out))
+            if (line.find("\"entity\":\"102\"") != std::string::npos &&
+                line.find("\"menu_path\":\"1412\"") != std::string::npos)
+                found = line;
+        ASSERT_FALSE(found.empty()) << c.kds;
+        EXPECT_TRUE(found.ends_with("\"value\":\"" + std::string(c.name) + "\"}\n")) << found;
+        EXPECT_EQ(found.find("\xEF\xBF\xBD"), std::string::npos) << "a byte the code page lacks: " << found;
+    }
 }
 
 TEST_F(Views, StationSheetShowsEverySettingWithItsTitle) {
     const Result sheet = run("print --station 102 --utf8 " + sample_path());
     ASSERT_EQ(sheet.status, 0) << sheet.err;
-    for (const char* line : {"\n  Terminal type [1411]  Standard\r\n", "\n  Name [1412]  Sales # 1\r\n",
-                             "\n  Call waiting [1413]  Active\r\n"})
+    // The sample's lines end in LF alone (table 714).
+    for (const char* line : {"\n  Terminal type [1411]  Standard\n", "\n  Name [1412]  Sales # 1\n",
+                             "\n  Call waiting [1413]  Active\n", "\n  Pickup group [1418]  Group 01\n"})
         EXPECT_NE(sheet.out.find(line), std::string::npos) << line << "\n" << sheet.out;
     EXPECT_EQ(sheet.out.find("Reception"), std::string::npos) << "another station's value";
-    EXPECT_EQ(sheet.out.find("  Number"), std::string::npos) << "the station's own number as a setting";
+    EXPECT_EQ(sheet.out.find("  102\n"), std::string::npos) << "the station's own number as a setting";
 
     const Result used = run("print --station 102 --used-only --utf8 " + sample_path());
     EXPECT_LT(lines_of(used.out).size(), lines_of(sheet.out).size());
-    EXPECT_NE(used.out.find("  Name [1412]  Sales # 1\r\n"), std::string::npos);
+    EXPECT_NE(used.out.find("  Name [1412]  Sales # 1\n"), std::string::npos);
+    EXPECT_EQ(used.out.find("  Intrusion [1416]\n"), std::string::npos) << "an empty setting";
+
+    const Result trunk = run("print --trunk 0201 --utf8 " + sample_path());
+    EXPECT_NE(trunk.out.find("\n  Destination, night [1617]  108\n"), std::string::npos) << trunk.out;
 }
 
 TEST_F(Views, UnknownEntityIsAnErrorThatNamesIt) {
@@ -129,20 +163,20 @@ TEST_F(Views, UnknownEntityIsAnErrorThatNamesIt) {
 TEST_F(Views, MenuLegendNamesEveryPathShown) {
     const Result r = run("print --used-only --menu-names --utf8 " + sample_path());
     ASSERT_EQ(r.status, 0) << r.err;
-    const size_t legend = r.out.rfind("\r\n\r\n");
+    const size_t legend = r.out.rfind("\n\n");
     ASSERT_NE(legend, std::string::npos);
-    const std::string body = r.out.substr(0, legend), tail = r.out.substr(legend + 4);
+    const std::string body = r.out.substr(0, legend), tail = r.out.substr(legend + 2);
     std::set<std::string> shown, named;
     const std::regex path(R"(\[(\d+)\])");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), path); it != std::sregex_iterator(); ++it)
         shown.insert((*it)[1]);
     for (const std::string& line : lines_of(tail)) {
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(\[(\d+)\]  \S.*\r\n)"))) << line;
+        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(\[(\d+)\]  \S.*\n)"))) << line;
         named.insert(m[1]);
     }
     EXPECT_EQ(shown, named);
-    EXPECT_NE(tail.find("[1412]  Stations \u203A "), std::string::npos) << tail;
+    EXPECT_NE(tail.find("\n[1412]  Stations \u203A Name\n"), std::string::npos) << tail;
 }
 
 }  // namespace
