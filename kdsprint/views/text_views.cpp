@@ -78,10 +78,18 @@ std::vector<std::string_view> paths_in(std::string_view text) {
 
 }  // namespace
 
+// An empty line that stands between sections or entries (no heading's, no entry's) stays whatever
+// is left out around it, but never two in a row: what is left out leaves no run of them.
 std::vector<size_t> used_lines(const Printout& printout) {
     std::vector<size_t> lines;
-    for (size_t i = 0; i < printout.lines.size(); ++i)
-        if (kept(printout, printout.lines[i])) lines.push_back(i);
+    bool after_empty = false;
+    for (size_t i = 0; i < printout.lines.size(); ++i) {
+        const Line& line = printout.lines[i];
+        const bool empty = line.bytes.find_first_not_of("\r\n") == std::string::npos;
+        if (empty && line.kind == LineKind::Other ? after_empty : !kept(printout, line)) continue;
+        lines.push_back(i);
+        after_empty = empty;
+    }
     return lines;
 }
 

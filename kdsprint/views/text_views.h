@@ -9,8 +9,9 @@
 
 namespace views {
 
-// The lines of the printout but those of entries whose value cells are all empty and those of
-// sections left without a used entry; indexes into Printout::lines.
+// The lines of the printout but those of entries whose value cells are all empty, those of
+// sections left without a used entry, and an empty line after an empty line; indexes into
+// Printout::lines.
 std::vector<size_t> used_lines(const Printout& printout);
 // The lines' bytes (utf8: their UTF-8 text) one after the other.
 std::string join_lines(const Printout& printout, const std::vector<size_t>& lines, bool utf8);

@@ -80,6 +80,7 @@ TEST_F(Views, UsedOnlyKeepsEveryValueLineAndNoBlankEntry) {
     ASSERT_EQ(used.status, 0) << used.err;
     const std::vector<std::string> kept = lines_of(used.out);
     EXPECT_LT(kept.size(), 1000u);
+    EXPECT_EQ(used.out.find("\n\n\n"), std::string::npos) << "a run of empty lines";
     ASSERT_EQ(lines_of(full.out).size(), walked.size());
 
     // --used-only is the printout with lines left out: every kept line in order, none added.
