@@ -10,8 +10,14 @@
 extern "C" {
 #endif
 
+/* The largest KDS text file: 2 GiB, far above any installation's few megabytes. */
+#define DTB_MAX_KDS_SIZE ((size_t)1 << 31)
+
 /* Loads a KDS text file. On failure returns null and writes one line "PATH:LINE: what is wrong"
-   (NUL-terminated, cut to error_size) into error. */
+   (NUL-terminated, cut to error_size) into error; "PATH: file too large" for a file above
+   DTB_MAX_KDS_SIZE, refused before it is read whole (a regular file before its first byte), and
+   "PATH: out of memory" when memory runs out. A failed load holds no memory and leaves nothing
+   behind; no call of this library throws. Loads of different KDS may run in several threads. */
 void *dtb_open(const char *path, char *error, size_t error_size);
 /* The same from text in memory; name stands for the path in messages. */
 void *dtb_parse(const char *text, size_t size, const char *name, char *error, size_t error_size);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include <sys/stat.h>
@@ -132,9 +134,15 @@ bool read_payload(Loader& l, Line& line, size_t max_size, Record& r) {
     return true;
 }
 
-// Only a checking load looks for a key seen before: a fast one sorts the keys at the end.
-bool first_time(const Loader& l, std::unordered_set<uint64_t>& seen, uint64_t key) {
-    return !l.checking || seen.insert(key).second;
+constexpr std::string_view kStoreFull = "more records than a KDS holds (4 GiB of record bytes)";
+
+// Only a checking load looks for a key seen before: a fast one sorts the keys at the end. A key
+// after every one stored in order is new; the others (few: files list nearly every record in
+// order) are looked up among those and in seen, which thus holds only keys that came out of order.
+bool first_time(const Loader& l, const RecordStore& store, std::unordered_set<uint64_t>& seen, uint32_t table,
+                uint32_t index) {
+    if (!l.checking || store.after_all(table, index)) return true;
+    return !store.added(table, index) && seen.insert(uint64_t(table) << 32 | index).second;
 }
 
 bool record(Loader& l, Line& line) {
@@ -142,10 +150,11 @@ bool record(Loader& l, Line& line) {
     if (!read_payload(l, line, kMaxRecord, r)) return false;
     if (l.probing && line.values[0] != 10) return true;  // the language lookup keeps table 10 alone
     const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
-    if (!first_time(l, l.seen_records, key))
+    if (!first_time(l, l.kds.records, l.seen_records, line.values[0], uint32_t(key)))
         return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
                            std::string(l.tokens[3]));
-    l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count);
+    if (!l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count))
+        return fail(l, kStoreFull);
     check_language(l, key, {r.bytes.data(), r.size, r.count});
     return true;
 }
@@ -154,9 +163,10 @@ bool keyed(Loader& l, Line& line) {
     Record r;
     if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
     if (l.probing) return true;
-    if (!first_time(l, l.seen_keyed, uint64_t(line.values[0]) << 16 | line.values[1]))
+    if (!first_time(l, l.kds.keyed, l.seen_keyed, line.values[0], line.values[1]))
         return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
-    l.kds.keyed.add(line.values[0], line.values[1], r.bytes.data(), r.size, r.count);
+    if (!l.kds.keyed.add(line.values[0], line.values[1], r.bytes.data(), r.size, r.count))
+        return fail(l, kStoreFull);
     return true;
 }
 
@@ -222,22 +232,25 @@ bool load_line(Loader& l, std::string_view line) {
     return l.tokens.empty() || load_statement(l);
 }
 
-// Lines of the text, at least one: the records it can hold. Line feeds are counted 16 bytes at a
-// time, each lane of a block counting down from 0 for at most 127 blocks.
-size_t line_count(std::string_view text) {
+// Lines of the text that start with an 'r', at least one: the records it holds, as a record line
+// starts with its statement's word. Comments and blank lines, however many, reserve nothing; a
+// record line indented is not counted, and the store grows for it. Line feeds followed by an 'r'
+// are counted 16 bytes at a time, each lane of a block counting down from 0 for at most 127 blocks.
+size_t record_lines(std::string_view text) {
     using Block = signed char __attribute__((vector_size(16)));
     constexpr size_t kBlock = sizeof(Block), kBlocksPerCount = 127;
-    size_t lines = 1, i = 0;
-    while (text.size() - i >= kBlock) {
+    size_t lines = 1 + text.starts_with('r'), i = 0;
+    while (text.size() - i > kBlock) {
         Block counts{};
-        for (size_t n = 0; n < kBlocksPerCount && text.size() - i >= kBlock; ++n, i += kBlock) {
-            Block block;
+        for (size_t n = 0; n < kBlocksPerCount && text.size() - i > kBlock; ++n, i += kBlock) {
+            Block block, next;
             std::memcpy(&block, text.data() + i, kBlock);
-            counts += block == '\n';  // -1 in each lane that holds one
+            std::memcpy(&next, text.data() + i + 1, kBlock);
+            counts += (block == '\n') & (next == 'r');  // -1 in each lane that starts a record line
         }
         for (size_t lane = 0; lane < kBlock; ++lane) lines += size_t(-counts[lane]);
     }
-    for (; i < text.size(); ++i) lines += text[i] == '\n';
+    for (; i + 1 < text.size(); ++i) lines += text[i] == '\n' && text[i + 1] == 'r';
     return lines;
 }
 
@@ -245,7 +258,7 @@ size_t line_count(std::string_view text) {
 
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    if (!l.probing) l.kds.records.reserve(line_count(text));
+    if (!l.probing) l.kds.records.reserve(record_lines(text));
     // A checking or probing load does more for a record than the plain lines do.
     const bool plain = l.plain_lines && !l.checking && !l.probing;
     const char* at = text.data();
@@ -270,12 +283,36 @@ bool load_text(Loader& l, std::string_view text) {
 
 namespace {
 
+constexpr size_t kMaxKdsSize = DTB_MAX_KDS_SIZE;
+
 // The message, cut to fit size with its NUL; no buffer, no message.
 void put_error(char* error, size_t size, std::string_view message) {
     if (error == nullptr || size == 0) return;
     const size_t n = std::min(message.size(), size - 1);
     std::memcpy(error, message.data(), n);
     error[n] = '\0';
+}
+
+// "NAME: what" as put_error writes it, the name's control bytes as \xNN; allocates nothing, as
+// memory may have run out. Returns null, for the caller to return.
+void* refuse(std::string_view name, std::string_view what, char* error, size_t size) {
+    if (error == nullptr || size == 0) return nullptr;
+    size_t n = 0;
+    const auto put = [&](char c) {
+        if (n + 1 < size) error[n++] = c;
+    };
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            put(c);
+            continue;
+        }
+        for (const char e : {'\\', 'x', "0123456789ABCDEF"[byte >> 4], "0123456789ABCDEF"[byte & 15]}) put(e);
+    }
+    for (const char c : std::string_view(": ")) put(c);
+    for (const char c : what) put(c);
+    error[n] = '\0';
+    return nullptr;
 }
 
 struct CloseFile {
@@ -289,21 +326,27 @@ struct FileText {
     size_t size = 0;
 };
 
-// Reads until the end of the file; one read when the file keeps the size it had when opened, more
-// (and a larger buffer) when it grows meanwhile.
-bool read_all(FILE* file, FileText& text) {
+enum class Read { Whole, TooLarge, Failed };
+
+// Reads until the end of the file, at most kMaxKdsSize bytes: a file that says it is larger is
+// refused before a byte is read, one that gives more (a pipe, a device) once it has. One read when
+// the file keeps the size it had when opened, more (and a larger buffer) when it grows meanwhile.
+Read read_all(FILE* file, FileText& text) {
     struct stat status;
     const bool sized = fstat(fileno(file), &status) == 0 && status.st_size > 0;
+    if (sized && uint64_t(status.st_size) > kMaxKdsSize) return Read::TooLarge;
     size_t capacity = sized ? size_t(status.st_size) + 1 : 65536;  // + 1: the end shows at once
     text.data = std::make_unique_for_overwrite<char[]>(capacity);
     while ((text.size += std::fread(text.data.get() + text.size, 1, capacity - text.size, file)) ==
            capacity) {
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        if (capacity > kMaxKdsSize) return Read::TooLarge;
+        const size_t larger_capacity = std::min(capacity * 2, kMaxKdsSize + 1);
+        auto larger = std::make_unique_for_overwrite<char[]>(larger_capacity);
         std::memcpy(larger.get(), text.data.get(), text.size);
         text.data = std::move(larger);
-        capacity *= 2;
+        capacity = larger_capacity;
     }
-    return std::ferror(file) == 0;
+    return std::ferror(file) == 0 ? Read::Whole : Read::Failed;
 }
 
 // "PATH:0: what: cause" for a file that gives no text.
@@ -330,12 +373,21 @@ Kds* load_kds(std::string_view name, std::string_view source, std::string& error
 
 extern "C" {
 
+// No exception leaves these functions: memory that runs out fails the call like any fault.
 void* dtb_parse(const char* text, size_t size, const char* name, char* error, size_t error_size) {
-    const std::string_view source = text != nullptr ? std::string_view(text, size) : std::string_view();
-    std::string message;
-    dtb::Kds* kds = dtb::load_kds(name != nullptr ? name : "<memory>", source, message);
-    if (kds == nullptr) dtb::put_error(error, error_size, message);
-    return kds;
+    const std::string_view shown = name != nullptr ? name : "<memory>";
+    if (text == nullptr) size = 0;
+    if (size > dtb::kMaxKdsSize) return dtb::refuse(shown, "file too large", error, error_size);
+    try {
+        std::string message;
+        dtb::Kds* kds = dtb::load_kds(shown, std::string_view(text, size), message);
+        if (kds == nullptr) dtb::put_error(error, error_size, message);
+        return kds;
+    } catch (const std::bad_alloc&) {
+        return dtb::refuse(shown, "out of memory", error, error_size);
+    } catch (const std::length_error&) {
+        return dtb::refuse(shown, "out of memory", error, error_size);
+    }
 }
 
 void* dtb_open(const char* path, char* error, size_t error_size) {
@@ -343,8 +395,15 @@ void* dtb_open(const char* path, char* error, size_t error_size) {
     const dtb::File file(std::fopen(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
     dtb::FileText text;
-    if (!dtb::read_all(file.get(), text))
-        return dtb::file_error(path, "cannot read", errno, error, error_size);
+    try {
+        switch (dtb::read_all(file.get(), text)) {
+            case dtb::Read::Whole: break;
+            case dtb::Read::TooLarge: return dtb::refuse(path, "file too large", error, error_size);
+            case dtb::Read::Failed: return dtb::file_error(path, "cannot read", errno, error, error_size);
+        }
+    } catch (const std::bad_alloc&) {
+        return dtb::refuse(path, "out of memory", error, error_size);
+    }
     return dtb_parse(text.data.get(), text.size, path, error, error_size);
 }
 

@@ -40,7 +40,7 @@ struct Loader {
     // failed) finds every fault at its line, the first one ending the load.
     bool checking;
     bool plain_lines = true;  // plain record and keyed lines take load_plain_line
-    std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys so far
+    std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys out of order so far
     size_t line = 0;                                        // 1-based line under work
     size_t header_line = 0;                                 // 0: no 'kds' header yet
     size_t country_line = 0;                                // 0: no 'country' statement yet

@@ -130,7 +130,9 @@ Text plain_record(Loader& l, Text at, Text end) {
     if (!operand(at, 9, 0xFFFFFFFF, false, table) || !operand(at, 5, kMaxIndex, true, index1) ||
         !operand(at, 5, kMaxIndex, true, index2))
         return nullptr;
-    Bytes out{l.kds.records.room(kMaxRecord), kMaxRecord};
+    uint8_t* const room = l.kds.records.room(kMaxRecord);
+    if (room == nullptr) return nullptr;  // full: the general path says so
+    Bytes out{room, kMaxRecord};
     uint8_t count;
     const Text next = payload(at, end, out, count);
     if (next == nullptr) return nullptr;
@@ -144,7 +146,9 @@ Text plain_record(Loader& l, Text at, Text end) {
 Text plain_keyed(Loader& l, Text at, Text end) {
     uint64_t table, position;
     if (!operand(at, 9, 0xFFFFFFFF, false, table) || !operand(at, 5, 0xFFFF, false, position)) return nullptr;
-    Bytes out{l.kds.keyed.room(kMaxKeyedRecord), kMaxKeyedRecord};
+    uint8_t* const room = l.kds.keyed.room(kMaxKeyedRecord);
+    if (room == nullptr) return nullptr;
+    Bytes out{room, kMaxKeyedRecord};
     uint8_t count;
     const Text next = payload(at, end, out, count);
     if (next == nullptr) return nullptr;

@@ -10,15 +10,19 @@ namespace {
 constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
 }  // namespace
 
-void RecordStore::new_block() {
+bool RecordStore::new_block() {
+    if ((blocks_.size() + 1) * uint64_t(kBlockSize) > capacity_) return false;
     blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kBlockSize));
     block_ = blocks_.back().get();
     block_offset_ = uint32_t((blocks_.size() - 1) * kBlockSize);
     block_fill_ = 0;
+    return true;
 }
 
-void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    std::memcpy(room(size), bytes, size);
+bool RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+    uint8_t* to = room(size);
+    if (to == nullptr) return false;
+    std::memcpy(to, bytes, size);
     const Entry e{table, index, seal(size, count)};
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, before);
     if (at != entries_.end() && kSame(*at, e)) {
@@ -27,6 +31,7 @@ void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, 
         entries_.insert(at, e);
     }
     index_tables();
+    return true;
 }
 
 void RecordStore::add_entry(const Entry& e) {
@@ -131,7 +136,7 @@ bool RecordStore::finish(const RecordStore* keyed) {
     for (uint32_t t = 0; keyed != nullptr && t < kDenseTables; ++t) keyed_tables_[t] = keyed->has_table(t);
     // Entries in order are unique: only strays may repeat a record.
     if (!strays_.empty() && !merge_strays()) return false;
-    // The loader reserves one entry a line; giving back a little is not worth a copy of them all.
+    // The loader reserves one entry a record line; giving back a little is not worth a copy of them all.
     if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
     index_tables();
     return true;
@@ -176,6 +181,10 @@ std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::tab
     const Entry* last = std::upper_bound(first, all + entries_.size(), table,
                                          [](uint32_t t, const Entry& e) { return t < e.table; });
     return {first, last};
+}
+
+bool RecordStore::added(uint32_t table, uint32_t index) const {
+    return std::binary_search(entries_.begin(), entries_.end(), Entry{table, index, 0}, before);
 }
 
 RecordStore::View RecordStore::search(uint32_t table, uint32_t index) const {

@@ -335,7 +335,7 @@ TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
     in_b.cwd = path("b");
     const Result chosen = run("diff --language fra old.kds new.kds", in_a);
     const Result own = run("diff old.kds new.kds", in_b);
-    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    ASSERT_EQ(chosen.status, 1) << chosen.err;  // they differ
     EXPECT_EQ(chosen.out, own.out);
     EXPECT_NE(chosen.out.find("Acme Holding"), std::string::npos) << chosen.out;
 }
