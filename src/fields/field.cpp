@@ -8,6 +8,7 @@
 #include "fields/catalogue.h"
 #include "fields/families.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/read.h"
 #include "text/format.h"
 #include "trace/trace.h"
@@ -68,6 +69,7 @@ uint8_t call_number_text(const uint8_t (&cells)[kMaxRecord], uint8_t* text, uint
 }  // namespace
 
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
+    mark_cell(Mark::Value);
     const uint8_t count = read_field(table, index1, index2);
     if (count == 0) return 0;
     const Rendering* r = find_rendering(table);

@@ -8,6 +8,7 @@
 #include "print/delta.h"
 #include "print/output.h"
 #include "print/run.h"
+#include "print/walk.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -55,4 +56,8 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
     return exclusive([&] {
         return print_delta_with(mode, kds1, kds2, name1, name2, out_name, options ? *options : exact, counts);
     });
+}
+
+KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
+    return walk_kds(mode, kds, visit, user);
 }
