@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -161,23 +162,25 @@ TEST_F(Views, UnknownEntityIsAnErrorThatNamesIt) {
     }
 }
 
-TEST_F(Views, MenuLegendNamesEveryPathShown) {
+TEST_F(Views, MenuLegendListsEveryPathShownOnce) {
     const Result r = run("print --used-only --menu-names --utf8 " + sample_path());
     ASSERT_EQ(r.status, 0) << r.err;
     const size_t legend = r.out.rfind("\n\n");
     ASSERT_NE(legend, std::string::npos);
     const std::string body = r.out.substr(0, legend), tail = r.out.substr(legend + 2);
-    std::set<std::string> shown, named;
+    std::vector<std::string> shown, listed;
     const std::regex path(R"(\[(\d+)\])");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), path); it != std::sregex_iterator(); ++it)
-        shown.insert((*it)[1]);
+        if (std::find(shown.begin(), shown.end(), (*it)[1]) == shown.end()) shown.push_back((*it)[1]);
     for (const std::string& line : lines_of(tail)) {
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(\[(\d+)\]  \S.*\n)"))) << line;
-        named.insert(m[1]);
+        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(\[(\d+)\](  \S.*)?\n)"))) << line;
+        listed.push_back(m[1]);
     }
-    EXPECT_EQ(shown, named);
-    EXPECT_NE(tail.find("\n[1412]  Stations \u203A Name\n"), std::string::npos) << tail;
+    EXPECT_EQ(shown, listed) << "each path once, in the order the printout first shows it";
+    for (const char* line :
+         {"\n[1131]  System \u203A Features \u203A Dialing method\n", "\n[1412]  Stations \u203A Name\n"})
+        EXPECT_NE(("\n" + tail).find(line), std::string::npos) << line << tail;
 }
 
 }  // namespace
