@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <bitset>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -138,8 +139,10 @@ class RecordStore {
     void fill_slots(uint32_t table, const uint8_t** slots, uint64_t size);
     void index_tables();  // table starts and slots of the sorted entries
     bool new_block();     // false when another block would pass the capacity
-    // Completes the record written at room(): its size and count; returns its offset.
+    // Completes the record written at room(): its size and count; returns its offset. A record
+    // fits a reader's buffer of kMaxRecord bytes: the loader reads no more, and a read would cut it.
     uint32_t seal(uint8_t size, uint8_t count) {
+        assert(size <= kMaxRecord && "a stored record fits the read buffer");
         block_[block_fill_] = size;
         block_[block_fill_ + 1] = count;
         const uint32_t offset = block_offset_ + block_fill_;

@@ -9,6 +9,11 @@
 // scans stop at it without looking for the end of the text, and a character may be read whenever
 // the one before it was not the line feed. Only the word compares look further ahead, up to the
 // end of the text. The small readers are forced inline: as calls they cost more than they do.
+//
+// The general path reads the same grammar a second time: the statements in kds_load.cpp, their
+// payload tokens in kds_payload.cpp. A change to what a line or token may be goes into both. The test
+// KdsPlainLine.LoadsWhatTheGeneralPathLoads and the fuzz target fuzz/load_fuzz.cpp load the same text both
+// ways and compare.
 #include <cstring>
 
 #include "kds_loader.h"

@@ -56,7 +56,9 @@ void RecordStore::sort_strays() {
 
 // Files list nearly all records in order: the few added out of order are sorted and merged in
 // from the back, in place. The entries between two strays move at once; a stray's place is
-// searched from the place of the one after it, as strays mostly come in runs.
+// searched from the place of the one after it, as strays mostly come in runs. (std::inplace_merge
+// and a std::adjacent_find over all entries make a load of a full-size KDS 4 % and of a large one
+// 7 % dearer; a binary search from the first entry, that of a full-size KDS 2.4 %.)
 bool RecordStore::merge_strays() {
     sort_strays();
     bool unique = std::adjacent_find(strays_.begin(), strays_.end(), kSame) == strays_.end();
@@ -143,21 +145,13 @@ bool RecordStore::finish(const RecordStore* keyed) {
 }
 
 void RecordStore::index_tables() {
+    // Entries of the tables from kDenseTables on share one bucket, searched by table_range().
     const auto bucket = [](const Entry& e, uint32_t t) { return std::min(e.table, kDenseTables) < t; };
-    // Most tables have no records: the entry where the last table started ends the search for
-    // them; the end of a table with records is found by galloping from there.
     table_start_.assign(kDenseTables + 2, 0);
-    const Entry* const all = entries_.data();
-    const size_t n = entries_.size();
-    size_t at = 0;
+    auto start = entries_.begin();
     for (uint32_t t = 0; t <= kDenseTables + 1; ++t) {
-        if (at < n && bucket(all[at], t)) {
-            size_t step = 1;
-            while (at + step < n && bucket(all[at + step], t)) step *= 2;
-            at = size_t(std::lower_bound(all + at + step / 2 + 1, all + std::min(at + step, n), t, bucket) -
-                        all);
-        }
-        table_start_[t] = uint32_t(at);
+        start = std::lower_bound(start, entries_.end(), t, bucket);
+        table_start_[t] = uint32_t(start - entries_.begin());
     }
     lookup_.fill(Lookup{});
     // Sizes first, so that the slots take one allocation of their final size.

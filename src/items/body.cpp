@@ -8,7 +8,7 @@
 #include "print/line.h"
 #include "print/marks.h"
 #include "print/print_state.h"
-#include "print/run.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 

@@ -6,8 +6,7 @@
 
 #include "kdsprint.h"
 #include "print/delta.h"
-#include "print/output.h"
-#include "print/run.h"
+#include "print/printout.h"
 #include "print/walk.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -59,5 +58,5 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
 }
 
 KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
-    return walk_kds(mode, kds, visit, user);
+    return exclusive([&] { return walk_kds(mode, kds, visit, user); });
 }

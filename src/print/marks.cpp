@@ -2,16 +2,13 @@
 
 namespace {
 
-// A cell opened where one already starts (a field that renders through another) stays one cell,
-// a value if either says so. A key mark counts only after a value: the entry's own number at the
+// A field that prints nothing still opens a cell: an empty one, where the next starts. A key mark
+// counts only after a value, and not where a cell starts already: the entry's own number at the
 // start of a row is the part before its first value anyway.
 void note_cell_at(Mark kind, uint8_t at) {
     LineMarks& m = g_print.marks;
-    if (m.count > 0 && m.at[m.count - 1] == at) {
-        if (kind == Mark::Value) m.kind[m.count - 1] = Mark::Value;
+    if (kind == Mark::Key && (m.count == 0 || m.kind[m.count - 1] == Mark::Key || m.at[m.count - 1] == at))
         return;
-    }
-    if (kind == Mark::Key && (m.count == 0 || m.kind[m.count - 1] == Mark::Key)) return;
     if (m.count >= kMarksMax) return;
     m.at[m.count] = at;
     m.kind[m.count++] = kind;

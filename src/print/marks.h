@@ -22,6 +22,10 @@ inline void mark_header(const Step* steps) {
 inline void mark_cell(Mark kind) {
     if (g_print.marks.on) note_cell(kind);
 }
+// The cell that the last mark opened is part of the one before.
+inline void unmark_cell() {
+    if (g_print.marks.on && g_print.marks.count > 0) --g_print.marks.count;
+}
 // The row stands for entity index; its number as printed runs from at to here.
 inline void mark_entity(Entity entity, uint16_t index, uint8_t at) {
     if (g_print.marks.on) note_entity(entity, index, at);
