@@ -237,6 +237,7 @@ TEST(Walk, RowsThatTakeTurnsTakeTheirTitleLine) {
         ASSERT_NE(first_value, nullptr);
         EXPECT_EQ(first_value->title, index == 0 ? "01" : "11");
         EXPECT_EQ(l->entity_index, 436u);
+        EXPECT_EQ(l->entity, "30");
     }
 }
 
