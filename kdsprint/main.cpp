@@ -28,11 +28,14 @@ constexpr OptionDef kOptions[] = {
     {"--both",     nullptr,  false,  nullptr,          "every differing entry both ways\n"
                                                        "old lines marked '- ', new lines '+ ', and a summary line on\n"
                                                        "standard error"},
-    {"--color",    "[=WHEN]", false, color_fault,      "colours: with --both, old lines red and new lines green\n"
+    {"--mark",     nullptr,  false,  nullptr,          "with --both: a line of '^' under the changed cells of each pair"},
+    {"--color",    "[=WHEN]", false, color_fault,      "colours: with --both, old lines red, new lines green, changed cells\n"
+                                                       "reversed; changes: old values red, new ones green\n"
                                                        "WHEN is auto (plain --color: only on a terminal, and not when\n"
                                                        "NO_COLOR is set), always or never (the default)"},
     {"--label",    "LABEL",  false,  nullptr,          "show LABEL in the title in place of a file name\n"
                                                        "the first --label names OLD, the second NEW; the files' dates stay"},
+    {"--format",   "FORMAT", false,  nullptr,          "changes: text (the default) or jsonl, one JSON object a line"},
     {"--now",      nullptr,  false,  nullptr,          "date NEW now, as a host dates a KDS that is not saved\n"
                                                        "the title names OLD's file twice, NEW with the current date and\n"
                                                        "time"},
@@ -48,9 +51,15 @@ constexpr Command kCommands[] = {
      "the printout of KDS"},
 
     {"diff",      run_diff,      2, 2,          "OLD NEW",
-     "--both --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",
+     "--both --mark --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",
                                                        true,
      "what NEW shows new or changed against OLD",
+     kCompareExitStatus},
+
+    {"changes",   run_changes,   2, 2,          "OLD NEW",
+     "--format --color --short --language --quiet -q --no-pager -o",
+                                                       true,
+     "the change list: one line per changed value, by station, trunk or setting",
      kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",
