@@ -309,6 +309,8 @@ uint8_t render_numbers_line(uint16_t index1, uint8_t count) {
 
 // --- Others ----------------------------------------------------------------------------------
 
+// Table 24: value 1 stands for table 260, which is printed in its place. The one call from a
+// rendering back up to the field printer; table 260's rendering reads no other table.
 uint8_t render_24(uint8_t count) {
     const uint16_t value = record_value();
     if (value == 1) return print_field(260, current_index(), kNoIndex);

@@ -7,7 +7,7 @@
 #include "items/columns.h"
 #include "print/line.h"
 #include "print/print_state.h"
-#include "print/run.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 

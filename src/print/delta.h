@@ -1,8 +1,7 @@
-// The printout and the difference printout behind the exported entry points.
+// The difference printout and the changes printout behind the exported entry points.
 #pragma once
 #include "kdsprint.h"
 
-int print_kds(int mode, void* kds, const char* file_name);
 int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                     const char* out_name);
 // counts may be null.

@@ -6,8 +6,7 @@
 
 #include "kdsprint.h"
 #include "print/delta.h"
-#include "print/output.h"
-#include "print/run.h"
+#include "print/printout.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 

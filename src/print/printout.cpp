@@ -1,5 +1,6 @@
+#include "print/printout.h"
+
 #include "external/dtb.h"
-#include "print/delta.h"
 #include "print/output.h"
 #include "print/run.h"
 

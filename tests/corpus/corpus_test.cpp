@@ -22,6 +22,7 @@
 #include "print/delta.h"
 #include "print/item_tables.h"
 #include "print/print_state.h"
+#include "print/printout.h"
 #include "trace/trace.h"
 
 namespace {
