@@ -7,6 +7,7 @@
 #include "kdsprint.h"
 #include "print/delta.h"
 #include "print/printout.h"
+#include "print/walk.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -54,4 +55,8 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
     return exclusive([&] {
         return print_delta_with(mode, kds1, kds2, name1, name2, out_name, options ? *options : exact, counts);
     });
+}
+
+KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
+    return exclusive([&] { return walk_kds(mode, kds, visit, user); });
 }
