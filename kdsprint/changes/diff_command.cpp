@@ -97,8 +97,8 @@ int run_diff(const Options& o) {
 }
 
 std::string changes_format_fault(const char* value) {
-    if (std::strcmp(value, "text") == 0 || std::strcmp(value, "jsonl") == 0) return "";
-    return "unknown format " + shown_name(value) + " for changes; it is text or jsonl";
+    if (std::strcmp(value, "jsonl") == 0) return "";
+    return "unknown format " + shown_name(value) + " for changes; it writes text, or jsonl with --format jsonl";
 }
 
 int run_changes(const Options& o) {
