@@ -80,7 +80,7 @@ constexpr Command kCommands[] = {
     {"changes",   run_changes,   2, 2,          "OLD NEW",
      "--format --color --short --language --quiet -q --no-pager -o",
                                                        true,
-     "the change list: one line per changed value, by station, trunk or setting",
+     "what changed, one line a value, by station, trunk or setting",
      kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",
