@@ -101,7 +101,8 @@ int PrintDeltaKDSWith(int mode, void *kds1, void *kds2, const char *name1, const
    Entities: what the entry index of a list counts.
    - KDS_ENTITY_NONE: a setting, a heading, any line that is no list entry.
    - KDS_ENTITY_STATION: lists with a row per station; entity is its call number as printed ("" for
-     a station without one), entity_index the station (0..375, 436 on).
+     a station without one; the second line of a station whose row takes two lines repeats it),
+     entity_index the station (0..375, 436 on).
    - KDS_ENTITY_TRUNK: lists with a row per trunk port; entity is the slot and port as printed
      ("0102"), entity_index the trunk number (0..59).
    - KDS_ENTITY_PORT: lists with a row per port of a module; entity is the slot and port as printed,
