@@ -11,7 +11,9 @@ extern "C" {
 /* One printout at a time per process: every entry point takes a process-wide busy flag. A call
    made while another printout or walk runs (in another thread, or from a walk's visit) returns 0
    at once, creates and writes no file, and sets errno to EBUSY; the host may call again later.
-   Calls one after another, from any thread, need nothing more. */
+   Calls one after another, from any thread, need nothing more. Any other failed call returns 0
+   and leaves its output file as far as it was written; no exception leaves this library (memory
+   that runs out: 0, errno ENOMEM). */
 
 /* Writes the printout of one KDS into file_name; mode 1 prints the short script.
    Returns 1 when done, 0 when the output file cannot be created or written. */
