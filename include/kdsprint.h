@@ -180,6 +180,18 @@ typedef int (*KdsVisit)(void *user, const KdsLine *line);
    Like the other entry points it is not re-entrant: visit must not call into this library. */
 int WalkKDS(int mode, void *kds, KdsVisit visit, void *user);
 
+/* The languages of the texts: numbers 0 to KDS_LANGUAGE_COUNT - 1, as entry 0 of table 10 holds them. */
+#define KDS_LANGUAGE_COUNT 27
+
+/* The language the printouts of kds are in: the number entry 0 of table 10 holds, or 0 when the
+   KDS has none or one without texts. Selects kds like a printout; returns -1 with errno EBUSY
+   while another printout runs. */
+int KdsLanguage(void *kds);
+
+/* Text id of language as the printouts use it: code-page bytes, NUL-terminated, "" for an id
+   without a text; null for a language above the last or an id past the last. */
+const char *KdsLanguageText(int language, unsigned id);
+
 /* clang-format on */
 #ifdef __cplusplus
 }

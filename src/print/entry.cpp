@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cerrno>
 
+#include "external/dtb.h"
 #include "kdsprint.h"
 #include "print/delta.h"
 #include "print/printout.h"
+#include "text/language.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -54,4 +56,16 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
     return exclusive([&] {
         return print_delta_with(mode, kds1, kds2, name1, name2, out_name, options ? *options : exact, counts);
     });
+}
+
+KDSPRINT_EXPORT int KdsLanguage(void* kds) {
+    const int language = exclusive([&] {
+        set_db_ptr(kds);
+        return int(language_index()) + 1;  // 0 stays the busy answer
+    });
+    return language - 1;
+}
+
+KDSPRINT_EXPORT const char* KdsLanguageText(int language, unsigned id) {
+    return language < 0 ? nullptr : language_text(unsigned(language), id);
 }
