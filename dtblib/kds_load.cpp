@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -31,6 +33,7 @@ struct Statement {
     uint8_t operand_count;
     Operand operands[4];
     std::string_view usage;
+    std::string_view needs;  // what a line of the statement needs, in a technician's words
 };
 
 constexpr uint32_t kAnyTable = 0xFFFFFFFF;
@@ -40,21 +43,29 @@ constexpr uint32_t kAnyTable = 0xFFFFFFFF;
 constexpr Statement kStatements[] = {
 //   word       stmt           operands
     {"kds",     Stmt::Header,  1, {{"version", kAnyTable}},
-                               "kds 1"},
+                               "kds 1",
+                               "the header needs the format version 1"},
     {"charset", Stmt::Charset, 0, {},
-                               "charset utf-8"},
+                               "charset utf-8",
+                               ""},
     {"country", Stmt::Country, 1, {{"country code", 255}},
-                               "country N"},
+                               "country N",
+                               "a country statement needs the country code, 0 to 255"},
     {"record",  Stmt::Record,  3, {{"table", kAnyTable}, {"index1", kMaxIndex, true}, {"index2", kMaxIndex, true}},
-                               "record T I1 I2 [count=N] : TOKENS..."},
+                               "record T I1 I2 [count=N] : TOKENS...",
+                               "a record needs a table number and two indexes: a number or '-' for none"},
     {"keyed",   Stmt::Keyed,   2, {{"table", kAnyTable}, {"key position", 0xFFFF}},
-                               "keyed T P [count=N] : TOKENS..."},
+                               "keyed T P [count=N] : TOKENS...",
+                               "a keyed record needs a table number and a key position"},
     {"device",  Stmt::Device,  2, {{"device", 0xFFFF}, {"device type", 254}},
-                               "device D TYPE"},
+                               "device D TYPE",
+                               "a device needs its number and its type"},
     {"port",    Stmt::Port,    4, {{"slot", 255}, {"first", 255}, {"second", 255}, {"logical port", 0xFFFF}},
-                               "port S F X L [invalid]"},
+                               "port S F X L [invalid]",
+                               "a port needs a slot, two position numbers and the logical port"},
     {"phyport", Stmt::Phyport, 3, {{"slot", 255}, {"relative port", 255}, {"physical port", 0xFFFF}},
-                               "phyport S P N"},
+                               "phyport S P N",
+                               "a phyport needs a slot, the relative port and the physical port"},
 };
 // clang-format on
 
@@ -65,12 +76,18 @@ struct Line {
     size_t next;  // the token after the number operands
 };
 
+// A line that ends, or reaches the payload, before its number operands do.
+bool missing_operand(Loader& l, const Statement& s, const Operand& o) {
+    return fail(l, std::string(s.word) + ": missing " + std::string(o.name) + "; " + std::string(s.needs) +
+                       " (" + std::string(s.usage) + ")");
+}
+
 bool read_operands(Loader& l, const Statement& s, Line& line) {
     for (uint8_t i = 0; i < s.operand_count; ++i) {
         const Operand& o = s.operands[i];
-        if (line.next == l.tokens.size())
-            return fail(l, std::string(s.word) + ": missing " + std::string(o.name) + " (" +
-                               std::string(s.usage) + ")");
+        if (line.next == l.tokens.size() || l.tokens[line.next] == ":" ||
+            l.tokens[line.next].starts_with("count="))
+            return missing_operand(l, s, o);
         const std::string_view token = l.tokens[line.next++];
         uint64_t value = kNoIndex;
         if ((!o.dash || token != "-") && !read_operand(l, token, o.name, o.max, value)) return false;
@@ -88,10 +105,10 @@ bool at_end(Loader& l, const Line& line) {
 bool header(Loader& l, const Line& line) {
     if (l.header_line != 0)
         return fail(l, "second 'kds' header (first on line " + std::to_string(l.header_line) + ")");
+    l.header_line = l.line;
     if (line.values[0] != 1)
         return fail(l,
                     "unsupported KDS version " + std::to_string(line.values[0]) + " (only 'kds 1' is known)");
-    l.header_line = l.line;
     return at_end(l, line);
 }
 
@@ -109,6 +126,15 @@ bool country(Loader& l, const Line& line) {
     l.kds.country = uint8_t(line.values[0]);
     l.country_line = l.line;
     return at_end(l, line);
+}
+
+// "duplicate WHAT (first on line N)": the statement with the same first count operands (all:
+// every operand) came before.
+bool duplicate(Loader& l, const std::string& what, const Line& line, size_t count = 4) {
+    const size_t first = first_line_of(l, line.statement.word, line.values,
+                                       std::min<size_t>(count, line.statement.operand_count));
+    return fail(l,
+                "duplicate " + what + (first != 0 ? " (first on line " + std::to_string(first) + ")" : ""));
 }
 
 // [count=N] : TOKENS... of a record or keyed statement, at most max_size payload bytes.
@@ -151,8 +177,10 @@ bool record(Loader& l, Line& line) {
     if (l.probing && line.values[0] != 10) return true;  // the language lookup keeps table 10 alone
     const uint64_t key = record_key(line.values[0], uint16_t(line.values[1]), uint16_t(line.values[2]));
     if (!first_time(l, l.kds.records, l.seen_records, line.values[0], uint32_t(key)))
-        return fail(l, "duplicate record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
-                           std::string(l.tokens[3]));
+        return duplicate(l,
+                         "record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]) + " " +
+                             std::string(l.tokens[3]),
+                         line);
     if (!l.kds.records.add(line.values[0], uint32_t(key), r.bytes.data(), r.size, r.count))
         return fail(l, kStoreFull);
     check_language(l, key, {r.bytes.data(), r.size, r.count});
@@ -164,7 +192,8 @@ bool keyed(Loader& l, Line& line) {
     if (!read_payload(l, line, kMaxKeyedRecord, r)) return false;
     if (l.probing) return true;
     if (!first_time(l, l.kds.keyed, l.seen_keyed, line.values[0], line.values[1]))
-        return fail(l, "duplicate keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]));
+        return duplicate(l, "keyed record " + std::string(l.tokens[1]) + " " + std::string(l.tokens[2]),
+                         line);
     if (!l.kds.keyed.add(line.values[0], line.values[1], r.bytes.data(), r.size, r.count))
         return fail(l, kStoreFull);
     return true;
@@ -172,7 +201,7 @@ bool keyed(Loader& l, Line& line) {
 
 bool device(Loader& l, const Line& line) {
     if (!l.kds.devices.emplace(uint16_t(line.values[0]), uint8_t(line.values[1])).second)
-        return fail(l, "duplicate device " + std::to_string(line.values[0]));
+        return duplicate(l, "device " + std::to_string(line.values[0]), line, 1);
     return at_end(l, line);
 }
 
@@ -181,16 +210,18 @@ bool port(Loader& l, Line& line) {
     if (invalid) ++line.next;
     const uint32_t key = port_key(uint8_t(line.values[0]), uint8_t(line.values[1]), uint8_t(line.values[2]));
     if (!l.kds.ports.emplace(key, Port{uint16_t(line.values[3]), !invalid}).second)
-        return fail(l, "duplicate port " + std::to_string(line.values[0]) + " " +
-                           std::to_string(line.values[1]) + " " + std::to_string(line.values[2]));
+        return duplicate(l,
+                         "port " + std::to_string(line.values[0]) + " " + std::to_string(line.values[1]) +
+                             " " + std::to_string(line.values[2]),
+                         line, 3);
     return at_end(l, line);
 }
 
 bool phyport(Loader& l, const Line& line) {
     const uint16_t key = phyport_key(uint8_t(line.values[0]), uint8_t(line.values[1]));
     if (!l.kds.phyports.emplace(key, uint16_t(line.values[2])).second)
-        return fail(
-            l, "duplicate phyport " + std::to_string(line.values[0]) + " " + std::to_string(line.values[1]));
+        return duplicate(
+            l, "phyport " + std::to_string(line.values[0]) + " " + std::to_string(line.values[1]), line, 2);
     return at_end(l, line);
 }
 
@@ -200,13 +231,30 @@ const Statement* find_statement(std::string_view word) {
     return nullptr;
 }
 
+bool unknown_statement(Loader& l, std::string_view word) {
+    std::string known;
+    for (const Statement& s : kStatements) {
+        if (word.size() > 2 && distance(word, s.word) <= 2)
+            return fail(
+                l, "unknown statement " + quoted(word) + "; did you mean '" + std::string(s.word) + "'?");
+        known += (known.empty() ? "" : ", ") + std::string(s.word);
+    }
+    return fail(l, "unknown statement " + quoted(word) + " (statements: " + known + ")");
+}
+
 bool load_statement(Loader& l) {
     const Statement* s = find_statement(l.tokens[0]);
-    if (s == nullptr) return fail(l, "unknown statement " + quoted(l.tokens[0]));
-    if (l.header_line == 0 && s->stmt != Stmt::Header)
+    if (s == nullptr) return unknown_statement(l, l.tokens[0]);
+    // A check that goes on after a fault names a missing header once.
+    if (l.header_line == 0 && !l.headless && s->stmt != Stmt::Header) {
+        l.headless = true;
         return fail(l, "missing 'kds 1' header before " + quoted(s->word));
+    }
     Line line{*s, {}, 1};
-    if (!read_operands(l, *s, line)) return false;
+    if (!read_operands(l, *s, line)) {
+        if (s->stmt == Stmt::Header && l.header_line == 0) l.header_line = l.line;  // faulty, but there
+        return false;
+    }
     if ((s->stmt == Stmt::Record || s->stmt == Stmt::Keyed) && l.payload_line == 0) l.payload_line = l.line;
     switch (s->stmt) {
         case Stmt::Header: return header(l, line);
@@ -257,6 +305,21 @@ size_t record_lines(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// After a fault: whether a checking load that goes on after faults takes the next line.
+bool go_on(Loader& l) {
+    if (!l.checking || l.max_errors <= 1) return false;
+    l.errors.emplace_back(l.line, l.error);
+    if (l.errors.size() < l.max_errors) return true;
+    l.errors.emplace_back(
+        l.line, located(l.name, l.line,
+                        "too many errors (" + std::to_string(l.max_errors) + "); the check stops here"));
+    return false;
+}
+
+}  // namespace
+
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
     if (!l.probing) l.kds.records.reserve(record_lines(text));
@@ -269,15 +332,18 @@ bool load_text(Loader& l, std::string_view text) {
     while (at != end) {
         if (plain && l.header_line != 0 && (at = load_plain_lines(l, at, fed, end)) == end) break;
         const auto* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-        if (!load_line(l, std::string_view(at, size_t((stop != nullptr ? stop : end) - at)))) return false;
+        if (!load_line(l, std::string_view(at, size_t((stop != nullptr ? stop : end) - at))) && !go_on(l))
+            return false;
         at = stop != nullptr ? stop + 1 : end;
     }
-    if (l.header_line == 0) {
+    if (l.header_line == 0 && !l.headless) {
         l.line = 1;
-        return fail(l, "missing 'kds 1' header: no statements");
+        fail(l, "missing 'kds 1' header: no statements");
+        return go_on(l), false;
     }
     const bool keyed_unique = l.kds.keyed.finish();  // both stores are finished either way
     const bool records_unique = l.kds.records.finish(&l.kds.keyed);
+    if (!l.errors.empty()) return false;  // a check that went on: the statements without a fault
     if (records_unique && keyed_unique) return true;
     return fail(l, "duplicate records");  // a fast load only: the checking load names the line
 }
@@ -359,15 +425,42 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
 }  // namespace
 
 // A fast load first, and when that fails, a checking load that names the first fault by its line.
-Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines) {
+Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines,
+              int language) {
     for (const bool checking : {false, true}) {
         auto kds = std::make_unique<Kds>();
         Loader l(name, source, *kds, checking);
         l.plain_lines = plain_lines;
+        l.target_language = language;
         if (load_text(l, source)) return kds.release();
         error = l.error;
     }
     return nullptr;
+}
+
+// dtb_check: a load, and when it fails a checking load that goes on after each fault. The errors
+// and warnings go into lines in the order of their lines; returns the number of errors.
+size_t check_text(std::string_view name, std::string_view source, size_t max_errors,
+                  std::unique_ptr<Kds>& kds, std::vector<std::pair<size_t, std::string>>& lines) {
+    std::string error;
+    kds.reset(load_kds(name, source, error));
+    if (kds != nullptr) {
+        for (const std::string& w : kds->warnings) lines.emplace_back(0, w);
+        return 0;
+    }
+    kds = std::make_unique<Kds>();
+    Loader l(name, source, *kds, true);
+    l.max_errors = std::max<size_t>(max_errors, 1);
+    load_text(l, source);
+    lines = std::move(l.errors);
+    if (lines.empty()) lines.emplace_back(l.line, error);
+    const size_t faults = lines.size();
+    for (size_t i = 0; i < kds->warnings.size(); ++i)
+        lines.emplace_back(l.warning_lines[i], kds->warnings[i]);
+    if (faults > l.max_errors) kds.reset();  // stopped part-way: what loaded is not the file's
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return faults;
 }
 
 }  // namespace dtb
@@ -389,6 +482,50 @@ void* dtb_parse(const char* text, size_t size, const char* name, char* error, si
     } catch (const std::length_error&) {
         return dtb::refuse(shown, "out of memory", error, error_size);
     }
+}
+
+void* dtb_parse_in(const char* text, size_t size, const char* name, unsigned language, char* error,
+                   size_t error_size) {
+    const std::string_view shown = name != nullptr ? name : "<memory>";
+    if (text == nullptr) size = 0;
+    if (size > dtb::kMaxKdsSize) return dtb::refuse(shown, "file too large", error, error_size);
+    if (language > 0xFF)
+        return dtb::refuse(shown, "no language " + std::to_string(language), error, error_size);
+    try {
+        std::string message;
+        dtb::Kds* kds = dtb::load_kds(shown, std::string_view(text, size), message, true, int(language));
+        if (kds == nullptr) dtb::put_error(error, error_size, message);
+        if (kds != nullptr) dtb_set_language(kds, language);
+        return kds;
+    } catch (const std::bad_alloc&) {
+        return dtb::refuse(shown, "out of memory", error, error_size);
+    } catch (const std::length_error&) {
+        return dtb::refuse(shown, "out of memory", error, error_size);
+    }
+}
+
+void* dtb_check(const char* text, size_t size, const char* name, size_t max_errors, dtb_report report,
+                void* user, size_t* errors) {
+    const std::string_view shown = name != nullptr ? name : "<memory>";
+    if (text == nullptr) size = 0;
+    std::vector<std::pair<size_t, std::string>> lines;  // the errors, then the warnings
+    size_t faults = 1;
+    std::unique_ptr<dtb::Kds> kds;
+    char refused[256];
+    if (size > dtb::kMaxKdsSize) {
+        lines.emplace_back(0, (dtb::refuse(shown, "file too large", refused, sizeof refused), refused));
+    } else {
+        try {
+            faults = dtb::check_text(shown, std::string_view(text, size), max_errors, kds, lines);
+        } catch (const std::bad_alloc&) {
+            kds.reset();
+            lines.assign(1, {0, (dtb::refuse(shown, "out of memory", refused, sizeof refused), refused)});
+        }
+    }
+    if (errors != nullptr) *errors = faults;
+    for (const auto& [line, message] : lines)
+        if (report != nullptr) report(user, message.c_str());
+    return kds.release();
 }
 
 void* dtb_open(const char* path, char* error, size_t error_size) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "code_page.h"
@@ -43,12 +44,17 @@ struct Loader {
     std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys out of order so far
     size_t line = 0;                                        // 1-based line under work
     size_t header_line = 0;                                 // 0: no 'kds' header yet
+    bool headless = false;                                  // a fault named the missing header
     size_t country_line = 0;                                // 0: no 'country' statement yet
     size_t charset_line = 0;                                // 0: no 'charset' statement yet
     size_t payload_line = 0;                                // 0: no record or keyed statement yet
     std::vector<std::string_view> tokens;                   // of the current line
     std::string text;                                       // scratch for decoded quoted text
     std::string error;                                      // the first failure
+    // A checking load may go on after a fault: each fault's line and message, up to max_errors.
+    size_t max_errors = 1;
+    std::vector<std::pair<size_t, std::string>> errors;
+    std::vector<size_t> warning_lines;  // of kds.warnings, in order
 
     // Charset state (kds_charset.cpp).
     bool probing = false;                        // only looking for the KDS's language: see set_charset
@@ -58,6 +64,11 @@ struct Loader {
     bool text_utf8 = false, text_other = false;  // what the literal text of the token under work holds
     size_t utf8_warnings = 0;
     std::string converted;  // scratch
+    // Printed in another language (dtb_parse_in): text goes into its code page, the same letters.
+    int target_language = -1;               // -1: the KDS's own
+    std::unique_ptr<CodePage> target_page;  // from UTF-8 into the target's code page
+    int own_language = -1;                  // a file without 'charset': whose code page its text is in
+    size_t recoded_line = 0;                // the last line warned of a letter the target lacks
 };
 
 // Payload bytes as the tokens give them; bytes past the largest record are counted, not kept.
@@ -74,6 +85,11 @@ struct Payload {
 std::string located(std::string_view name, size_t line, std::string_view message);
 // Records "NAME:LINE: message" as the load's error; returns false for the caller to pass on.
 bool fail(Loader& l, std::string_view message);
+// The line of the first statement before the current line that starts with word and the given
+// number operands ('-' for kNoIndex); 0 when there is none.
+size_t first_line_of(const Loader& l, std::string_view word, const uint32_t* values, size_t count);
+// Levenshtein distance, for the word a misspelt one most likely meant.
+size_t distance(std::string_view a, std::string_view b);
 // token as a message shows it: control bytes escaped, cut when long; quoted() adds the quotes.
 std::string shown(std::string_view token);
 std::string quoted(std::string_view token);
@@ -103,7 +119,8 @@ bool set_charset(Loader& l, std::string_view name);
 // Appends the characters of a quoted text between escapes to l.text: converted after
 // 'charset utf-8', else as written (an escape always stands for its byte as it is).
 bool put_literal(Loader& l, std::string_view token, std::string_view run);
-// After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset.
+// After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset,
+// and in another language's load stores it in that language's code page.
 void check_text(Loader& l, std::string_view token);
 constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);  // entry 0 of table 10
 // Warns when the language record r sets a language the texts do not have.

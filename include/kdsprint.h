@@ -177,7 +177,8 @@ typedef int (*KdsVisit)(void *user, const KdsLine *line);
 
 /* Walks the printout of kds (mode 1: the short script), calling visit(user, line) for every item
    line in order. Returns 1 when every line was visited, 0 when visit stopped the walk or is null.
-   Like the other entry points it is not re-entrant: visit must not call into this library. */
+   It takes the busy flag as every entry point does: a call into the library from visit returns 0
+   with EBUSY. */
 int WalkKDS(int mode, void *kds, KdsVisit visit, void *user);
 
 /* The languages of the texts: numbers 0 to KDS_LANGUAGE_COUNT - 1, as entry 0 of table 10 holds them. */

@@ -6,6 +6,7 @@
 #include "fields/catalogue.h"
 #include "fields/families.h"
 #include "fields/renderings.h"
+#include "print/marks.h"
 #include "print/read.h"
 #include "trace/trace.h"
 
@@ -48,6 +49,7 @@ uint8_t render(const Rendering& r, uint16_t index1, uint16_t index2, uint8_t cou
 }  // namespace
 
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
+    mark_cell(Mark::Value);
     const uint8_t count = read_field(table, index1, index2);
     if (count == 0) return 0;
     const Rendering* r = find_rendering(table);

@@ -6,6 +6,7 @@
 #include "items/body_table.h"
 #include "items/columns.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
 #include "print/read.h"
 #include "text/format.h"
@@ -42,7 +43,10 @@ void print_item0_body() {
 void print_own_body(const BodyRow& b) {
     switch (b.own) {
         case Own::Item0: print_item0_body(); return;
-        case Own::DeviceCount: put_decimal(count_active_devices(), 0); return;
+        case Own::DeviceCount:
+            mark_cell(Mark::Value);
+            put_decimal(count_active_devices(), 0);
+            return;
         case Own::LineEndIfFlag:
             if (feature_flag(b.table) != 0) line_end();
             return;

@@ -12,6 +12,7 @@
 #include "print/delta.h"
 #include "print/delta_internal.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/output.h"
 #include "print/print_state.h"
 #include "print/run.h"
@@ -277,12 +278,15 @@ void run_save(RunState& state) {
     state.line = g_print.line;
     state.cursor = g_print.cursor;
     state.keyed_position = g_print.keyed_position;
+    if (g_print.marks.on) state.marks = g_print.marks;
 }
 
+// A step starts with no marks: the line it prints notes its own.
 void run_restore(const RunState& state) {
     g_print.line = state.line;
     g_print.cursor = state.cursor;
     g_print.keyed_position = state.keyed_position;
+    if (g_print.marks.on) marks_clear();
 }
 
 void heading_note(HeadingMemory& headings, const RunState& second) {

@@ -13,6 +13,7 @@ struct RunState {
     LineBuffer line;
     Cursor cursor;
     uint16_t keyed_position;
+    LineMarks marks;  // while g_print.marks.on: the cells of line, when the step before printed it
 };
 
 // The bytes of a line in use; a length past the buffer counts only what the buffer holds.

@@ -3,11 +3,13 @@
 // at once instead of writing into the other's printout.
 #include <atomic>
 #include <cerrno>
+#include <new>
 
 #include "external/dtb.h"
 #include "kdsprint.h"
 #include "print/delta.h"
 #include "print/printout.h"
+#include "print/walk.h"
 #include "text/language.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -16,6 +18,19 @@ namespace {
 
 std::atomic<bool> g_busy{false};
 
+// print() returns 0 for memory that runs out where it allocates with C++ (views, walks): no exception
+// reaches a C host; the output file is closed with what it holds.
+template <typename Print>
+int guarded(Print print) {
+    try {
+        return print();
+    } catch (const std::bad_alloc&) {
+        out_close();
+        errno = ENOMEM;
+        return 0;
+    }
+}
+
 // print(), unless another printout runs: then 0 and errno EBUSY, with nothing written.
 template <typename Print>
 int exclusive(Print print) {
@@ -23,7 +38,7 @@ int exclusive(Print print) {
         errno = EBUSY;
         return 0;
     }
-    const int result = print();
+    const int result = guarded(print);
     g_busy.store(false, std::memory_order_release);
     return result;
 }
@@ -56,6 +71,10 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
     return exclusive([&] {
         return print_delta_with(mode, kds1, kds2, name1, name2, out_name, options ? *options : exact, counts);
     });
+}
+
+KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
+    return exclusive([&] { return walk_kds(mode, kds, visit, user); });
 }
 
 KDSPRINT_EXPORT int KdsLanguage(void* kds) {

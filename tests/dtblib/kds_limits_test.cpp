@@ -38,7 +38,7 @@ TEST(KdsLimits, StoreRefusesToGrowPastItsCapacity) {
     uint32_t stored = 0;
     for (fill(stored); store.add(5, stored, bytes, kMaxRecord, kMaxRecord); fill(++stored)) {
     }
-    EXPECT_EQ(stored, 2 * (kBlock / (2 + kMaxRecord)));   // each record: size, count, bytes
+    EXPECT_EQ(stored, 2 * (kBlock / (2 + kMaxRecord)));                     // each record: size, count, bytes
     EXPECT_FALSE(store.add(5, stored + 1, bytes, kMaxRecord, kMaxRecord));  // full stays full
     ASSERT_TRUE(store.finish());
     ASSERT_EQ(store.size(), stored);
@@ -153,12 +153,16 @@ TEST(KdsLimits, CheckingLoadFindsRepeatsInAndOutOfOrder) {
     std::string in_order = "kds 1\n";
     for (int i = 0; i < 1000; ++i) in_order += "record 7 " + std::to_string(i) + " - : 01\n";
     const Case cases[] = {
-        {"record 7 999 - : 02\n", "fixture:1002: duplicate record 7 999 -"},
-        {"record 7 500 - : 02\n", "fixture:1002: duplicate record 7 500 -"},
-        {"record 3 0 - : 02\nrecord 3 0 - : 02\n", "fixture:1003: duplicate record 3 0 -"},
-        {"record 3 0 - : 02\nrecord 8 0 - : 02\nrecord 3 0 - : 02\n", "fixture:1004: duplicate record 3 0 -"},
-        {"record 3 0 - : 02\nrecord 8 0 - : 02\nrecord 8 0 - : 02\n", "fixture:1004: duplicate record 8 0 -"},
-        {"keyed 9 2 : 01\nkeyed 9 1 : 01\nkeyed 9 2 : 01\n", "fixture:1004: duplicate keyed record 9 2"},
+        {"record 7 999 - : 02\n", "fixture:1002: duplicate record 7 999 - (first on line 1001)"},
+        {"record 7 500 - : 02\n", "fixture:1002: duplicate record 7 500 - (first on line 502)"},
+        {"record 3 0 - : 02\nrecord 3 0 - : 02\n",
+         "fixture:1003: duplicate record 3 0 - (first on line 1002)"},
+        {"record 3 0 - : 02\nrecord 8 0 - : 02\nrecord 3 0 - : 02\n",
+         "fixture:1004: duplicate record 3 0 - (first on line 1002)"},
+        {"record 3 0 - : 02\nrecord 8 0 - : 02\nrecord 8 0 - : 02\n",
+         "fixture:1004: duplicate record 8 0 - (first on line 1003)"},
+        {"keyed 9 2 : 01\nkeyed 9 1 : 01\nkeyed 9 2 : 01\n",
+         "fixture:1004: duplicate keyed record 9 2 (first on line 1002)"},
         {"record 3 0 - : 02\nrecord 3 1 - : 02\nrecord 2 0 - : 02\n", ""},
     };
     for (const Case& c : cases) {

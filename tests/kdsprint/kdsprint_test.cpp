@@ -253,6 +253,71 @@ TEST_F(Kdsprint, CheckWarnsOfUtf8TextAndALanguageTheTextsDoNotHave) {
         "utf-8' after 'kds 1' to store it in the code page of the KDS's language\n");
 }
 
+TEST_F(Kdsprint, CheckReportsEveryErrorAndWhatThePrintoutWouldShowWrongly) {
+    write("a.kds",
+          "kds 1\n"
+          "record 56 0 - : cells:\"100\"\n"
+          "record 56 1 - : cells:\"101\"\n"
+          "recrod 56 2 - : cells:\"102\"\n"
+          "record 56 3 - : cells:\"101\"\n"
+          "record 55 1 : str:\"Sales\"\n"
+          "record 171 0 - : u16:99\n"
+          "record 55 0 - : str:\"Reception and front desk, ground\"\n"
+          "record 56 0 - : cells:\"109\"\n"
+          "record 116 0 - : u16:7\n");
+    write("b.kds", "kds 1\nrecord 56 0 - : cells:\"100\"\n");
+    const Result r = run("check a.kds b.kds");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "a.kds: 3 errors; 4 warnings\nb.kds: ok: 1 records, 0 keyed records, 0 devices, 0 ports, "
+              "0 physical ports, country 0\n");
+    const std::string expected[] = {
+        "a.kds:4: unknown statement 'recrod'; did you mean 'record'?",
+        "a.kds:5: warning: call number 101 of station 3 is already used on line 3; each station needs a call "
+        "number of its own",
+        "a.kds:6: record: missing index2; a record needs a table number and two indexes: a number or '-' for "
+        "none (record T I1 I2 [count=N] : TOKENS...)",
+        "a.kds:7: warning: record 171 0 -: 99 is none of the values of table 171 (0, 1, 2, 3, 4, 5, 6, 7); "
+        "the "
+        "printout leaves it blank",
+        "a.kds:8: warning: the name of station 0 has 32 characters, more than its column's 16: the columns "
+        "after it move right",
+        "a.kds:9: duplicate record 56 0 - (first on line 2)",
+        "a.kds:10: warning: record 116 0 - names station 7, which has no call number (table 56): the "
+        "printout "
+        "leaves it blank",
+    };
+    std::string err;
+    for (const std::string& line : expected) err += "kdsprint: " + line + "\n";
+    EXPECT_EQ(r.err, err);
+    // errors only
+    const Result quiet = run("check --quiet a.kds");
+    EXPECT_EQ(quiet.err.find("warning"), std::string::npos) << quiet.err;
+    EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 3);
+    EXPECT_EQ(quiet.out, "a.kds: 3 errors; 4 warnings\n");  // counted, not shown
+}
+
+TEST_F(Kdsprint, PrintAndDiffWarnAsCheckDoesUnlessQuiet) {
+    write("w.kds",
+          "kds 1\nrecord 56 0 - : cells:\"100\"\nrecord 56 1 - : cells:\"100\"\nrecord 171 0 - : u16:99\n");
+    const std::string warnings =
+        "kdsprint: w.kds:3: warning: call number 100 of station 1 is already used on line 2; each station "
+        "needs "
+        "a call number of its own\n"
+        "kdsprint: w.kds:4: warning: record 171 0 -: 99 is none of the values of table 171 (0, 1, 2, 3, 4, "
+        "5, 6, "
+        "7); the printout leaves it blank\n";
+    EXPECT_EQ(run("check w.kds").err, warnings);
+    EXPECT_EQ(run("print w.kds").err, warnings);
+    EXPECT_EQ(run("diff w.kds w.kds").err, warnings + warnings);
+    for (const char* args : {"print --quiet w.kds", "diff --quiet w.kds w.kds"}) {
+        const Result quiet = run(args);
+        EXPECT_EQ(quiet.status, 0) << args;
+        EXPECT_EQ(quiet.err, "") << args;
+    }
+    EXPECT_EQ(run("check " + std::string(KDSPRINT_SOURCE) + "/examples/sample.kds").err, "");
+}
+
 TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
     Result r = run("texts --codepage gbr");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -285,7 +350,9 @@ TEST_F(Kdsprint, TextsInUtf8OrTheCodePage) {
 }
 
 TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
-    const std::string sample = sample_as_written();
+    // names in ASCII, the same letters in every code page
+    std::string sample = sample_as_written();
+    sample.replace(sample.find("Müller"), 7, "Mueller");
     const std::string stored = "record 10 0 - : u8:1\n";
     ASSERT_NE(sample.find(stored), std::string::npos);
     auto with_language = [&](int language) {
@@ -315,7 +382,8 @@ TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
 }
 
 TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
-    const std::string sample = sample_as_written();
+    std::string sample = sample_as_written();
+    sample.replace(sample.find("Müller"), 7, "Mueller");  // the same letters in every code page
     const std::string stored = "record 10 0 - : u8:1\n", name = "record 73 - - : str:\"Acme Trading\"";
     auto variant = [&](int language, const std::string& system_name) {
         std::string kds = sample;
@@ -338,6 +406,41 @@ TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
     ASSERT_EQ(chosen.status, 1) << chosen.err;  // they differ
     EXPECT_EQ(chosen.out, own.out);
     EXPECT_NE(chosen.out.find("Acme Holding"), std::string::npos) << chosen.out;
+}
+
+TEST_F(Kdsprint, NamesKeepTheirLettersInAnotherLanguage) {
+    struct Case {
+        const char* language;
+        const char* name;  // as the printout shows it in UTF-8
+        bool warned;
+    };
+    const Case cases[] = {
+        {"brd", "Müller & Søn", false}, {"tsc", "Müller & S?n", true}, {"rus", "M?ller & S?n", true},
+        {"gre", "M?ller & S?n", true},  {"chn", "Müller & S?n", true}, {"tur", "Müller & Søn", false},
+    };
+    // a file with the charset, and one in the code page of its language (brd: CP1252)
+    write("u.kds", "kds 1\ncharset utf-8\nrecord 10 0 - : u8:0\nrecord 73 - - : str:\"Müller & Søn\"\n");
+    write("c.kds", "kds 1\nrecord 10 0 - : u8:0\nrecord 73 - - : str:\"M\\xFCller & S\xF8n\"\n");
+    for (const char* file : {"u.kds", "c.kds"}) {
+        for (const Case& c : cases) {
+            const Result r = run(std::string("print --language ") + c.language + " " + file);
+            ASSERT_EQ(r.status, 0) << file << " " << c.language << r.err;
+            EXPECT_NE(r.out.find(c.name), std::string::npos) << file << " " << c.language;
+            const std::string warning =
+                "kdsprint: " + std::string(file) + (file == std::string("u.kds") ? ":4" : ":3") +
+                ": warning: record 73 - -: 'str:\"" +
+                (file == std::string("u.kds") ? "Müller & Søn" : "M\\xFCller & S\xF8n") +
+                "\"' has a letter that ";
+            EXPECT_EQ(r.err.rfind(warning, 0) == 0, c.warned) << file << " " << c.language << "\n" << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.warned ? 1 : 0) << r.err;
+        }
+    }
+    // the sample, Russian: "M?ller" and one warning, never another letter
+    const Result rus = run("print --language rus " + std::string(KDSPRINT_SOURCE) + "/examples/sample.kds");
+    EXPECT_NE(rus.out.find("M?ller"), std::string::npos);
+    EXPECT_EQ(std::count(rus.err.begin(), rus.err.end(), '\n'), 1) << rus.err;
+    EXPECT_NE(rus.err.find("CP1251, the code page of language 17 (rus), lacks: printed as '?'"),
+              std::string::npos);
 }
 
 TEST_F(Kdsprint, Utf8KdsPrintsItsNamesInEveryCodePage) {
@@ -367,7 +470,8 @@ TEST_F(Kdsprint, CharacterOutsideTheCodePageIsALineNumberedError) {
     EXPECT_EQ(
         r.err,
         "kdsprint: u.kds:5: 'é' (U+00E9) is not in CP1251 in 'str:\"Café\"'; text is stored in CP1251, the "
-        "code page of the KDS's language 17 (rus)\n");
+        "code page of the KDS's language 17 (rus): write another letter, the byte as \\xNN, or another "
+        "language in table 10\n");
     EXPECT_EQ(read_file(path("out.txt")), "keep me");
 }
 
