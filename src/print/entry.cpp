@@ -8,6 +8,7 @@
 #include "external/dtb.h"
 #include "kdsprint.h"
 #include "print/delta.h"
+#include "print/output.h"
 #include "print/printout.h"
 #include "print/walk.h"
 #include "text/language.h"
