@@ -128,8 +128,7 @@ std::string top_help() {
     for (const OptionDef& o : g_options)
         if (o.common) put_option(help, o, true);
     help +=
-        "  --help, --version\n\nA KDS named - is standard input. On a terminal, long output goes through\n"
-        "$PAGER (less -FRX when unset).\n";
+        "  --help, --version\n\nA KDS named - is standard input. A terminal pages through $PAGER.\n";
     return help + kExitStatus;
 }
 
