@@ -24,7 +24,7 @@ extern "C" {
    (open, write or close), ENOMEM when memory fails, EBUSY as above; a null file name leaves
    errno as it was. A call that fails after it has created its output file leaves that file with
    what was written before the failure; the host removes it when it wants none. A call that
-   cannot create the file leaves none. */
+   cannot create the file leaves none. No exception leaves this library. */
 
 /* Writes the printout of one KDS into file_name; mode 1 prints the short script.
    Returns 1 when done, 0 when the output file cannot be created or written. */
@@ -114,7 +114,8 @@ int PrintDeltaKDSWith(int mode, void *kds1, void *kds2, const char *name1, const
    Entities: what the entry index of a list counts.
    - KDS_ENTITY_NONE: a setting, a heading, any line that is no list entry.
    - KDS_ENTITY_STATION: lists with a row per station; entity is its call number as printed ("" for
-     a station without one), entity_index the station (0..375, 436 on).
+     a station without one; the second line of a station whose row takes two lines repeats it),
+     entity_index the station (0..375, 436 on).
    - KDS_ENTITY_TRUNK: lists with a row per trunk port; entity is the slot and port as printed
      ("0102"), entity_index the trunk number (0..59).
    - KDS_ENTITY_PORT: lists with a row per port of a module; entity is the slot and port as printed,
