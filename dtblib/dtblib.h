@@ -4,6 +4,12 @@
 
 #include <stddef.h>
 
+/* Threads: loads of different KDS may run at the same time, and so may dtb_count and dtb_warning on a
+   loaded one. A KDS is closed or changed (dtb_close, dtb_set_language) only while nothing else
+   uses it, no printout of it either. The library reads one selected KDS for the whole process;
+   the print library selects the KDS it prints at each call (see kdsprint.h).
+   A failed load says why in error only: errno is then not defined. */
+
 /* C declarations keep the C layout. */
 /* clang-format off */
 #ifdef __cplusplus

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "codepages.h"
+#include "external/langtab.h"
 #include "kds_loader.h"
 
 namespace dtb {

@@ -11,9 +11,20 @@ extern "C" {
 /* One printout at a time per process: every entry point takes a process-wide busy flag. A call
    made while another printout or walk runs (in another thread, or from a walk's visit) returns 0
    at once, creates and writes no file, and sets errno to EBUSY; the host may call again later.
-   Calls one after another, from any thread, need nothing more. Any other failed call returns 0
-   and leaves its output file as far as it was written; no exception leaves this library (memory
-   that runs out: 0, errno ENOMEM). */
+   Calls one after another, from any thread, need nothing more. The entry points are not
+   re-entrant: the busy flag is what keeps a second call out, not a second set of state.
+
+   A printout reads its KDS through the database library, which reads one selected KDS at a time
+   for the whole process: every call selects the KDS it prints (a difference printout each of its
+   two in turn) and leaves the last one selected. A host that reads the database library itself
+   selects its own KDS again afterwards. A KDS stays loaded and unchanged (no dtb_close, no
+   dtb_set_language) while a printout reads it.
+
+   On a return of 0, errno tells why: the error of the system call that failed on the output file
+   (open, write or close), ENOMEM when memory fails, EBUSY as above; a null file name leaves
+   errno as it was. A call that fails after it has created its output file leaves that file with
+   what was written before the failure; the host removes it when it wants none. A call that
+   cannot create the file leaves none. No exception leaves this library. */
 
 /* Writes the printout of one KDS into file_name; mode 1 prints the short script.
    Returns 1 when done, 0 when the output file cannot be created or written. */
@@ -170,6 +181,18 @@ typedef int (*KdsVisit)(void *user, const KdsLine *line);
    It takes the busy flag as every entry point does: a call into the library from visit returns 0
    with EBUSY. */
 int WalkKDS(int mode, void *kds, KdsVisit visit, void *user);
+
+/* The languages of the texts: numbers 0 to KDS_LANGUAGE_COUNT - 1, as entry 0 of table 10 holds them. */
+#define KDS_LANGUAGE_COUNT 27
+
+/* The language the printouts of kds are in: the number entry 0 of table 10 holds, or 0 when the
+   KDS has none or one without texts. Selects kds like a printout; returns -1 with errno EBUSY
+   while another printout runs. */
+int KdsLanguage(void *kds);
+
+/* Text id of language as the printouts use it: code-page bytes, NUL-terminated, "" for an id
+   without a text; null for a language above the last or an id past the last. */
+const char *KdsLanguageText(int language, unsigned id);
 
 /* clang-format on */
 #ifdef __cplusplus

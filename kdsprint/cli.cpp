@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "dtblib.h"
-#include "external/dtb.h"
-#include "external/langtab.h"
+#include "kdsprint.h"
 #include "languages.h"
 #include "lint.h"
 
@@ -336,8 +335,6 @@ bool load_kds(const Options& o, const char* path, LoadedKds& into) {
 
 const char* output_code_page(const Options& o, void* kds) {
     if (o.later("--codepage", "--utf8")) return nullptr;
-    set_db_ptr(kds);
-    uint8_t record[kMaxRecord] = {};
-    const bool present = uint8_t(db_rddtb(10, 0, kNoIndex, record)) != 0;
-    return language_code_page(present && record[0] < kLanguageCount ? record[0] : 0);
+    const int language = KdsLanguage(kds);
+    return language_code_page(language >= 0 ? language : 0);
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "dtblib.h"
-#include "external/langtab.h"
 #include "kdsprint.h"
 #include "languages.h"
 #include "views/commands.h"
@@ -12,7 +11,7 @@ namespace {
 
 int unknown_language(const Options& o, const char* value) {
     return usage_error(o, "unknown language " + shown_name(value) + "; the codes are " + language_codes() +
-                              ", or their numbers 0 to " + std::to_string(kLanguageCount - 1));
+                              ", or their numbers 0 to " + std::to_string(KDS_LANGUAGE_COUNT - 1));
 }
 
 }  // namespace
@@ -20,7 +19,7 @@ int unknown_language(const Options& o, const char* value) {
 std::string language_fault(const char* value) {
     if (find_language(value) >= 0) return "";
     return "unknown language " + shown_name(value) + " for --language; the codes are " + language_codes() +
-           ", or their numbers 0 to " + std::to_string(kLanguageCount - 1);
+           ", or their numbers 0 to " + std::to_string(KDS_LANGUAGE_COUNT - 1);
 }
 
 int run_print(const Options& o) {
@@ -35,10 +34,9 @@ int run_print(const Options& o) {
 int run_texts(const Options& o) {
     const int language = find_language(o.operands[0]);
     if (language < 0) return unknown_language(o, o.operands[0]);
-    const char* const* texts = language_texts(language);
     std::string all;
-    for (unsigned id = 0; id < langtab_text_count; ++id)
-        all += std::to_string(id) + "\t" + (texts[id] != nullptr ? texts[id] : "") + "\n";
+    for (unsigned id = 0; const char* text = KdsLanguageText(language, id); ++id)
+        all += std::to_string(id) + "\t" + text + "\n";
     const bool exact = o.later("--codepage", "--utf8");
     return write_stdout(exact ? all : to_utf8(all, language_code_page(language)));
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "external/langtab.h"
+#include "kdsprint.h"
 #include "langtab/codepages.h"
 
 namespace {
@@ -24,11 +24,7 @@ constexpr const char* kLanguageNames[] = {
     "Slovenian",          "Catalan",
 };
 // clang-format on
-static_assert(std::size(kLanguageNames) == kLanguageCount, "language names: one per language");
-
-#define KDS_LANGUAGE_TEXTS(code) texte_##code,
-const char* const* const kTexts[] = {KDS_LANGUAGES(KDS_LANGUAGE_TEXTS)};
-#undef KDS_LANGUAGE_TEXTS
+static_assert(std::size(kLanguageNames) == KDS_LANGUAGE_COUNT, "language names: one per language");
 
 }  // namespace
 
@@ -37,8 +33,8 @@ int find_language(std::string_view code_or_number) {
     const char* end = code_or_number.data() + code_or_number.size();
     const auto [stop, status] = std::from_chars(code_or_number.data(), end, number);
     if (!code_or_number.empty() && stop == end && status == std::errc())
-        return number < kLanguageCount ? int(number) : -1;
-    for (unsigned i = 0; i < kLanguageCount; ++i)
+        return number < KDS_LANGUAGE_COUNT ? int(number) : -1;
+    for (unsigned i = 0; i < KDS_LANGUAGE_COUNT; ++i)
         if (code_or_number.size() == 3 &&
             strncasecmp(code_or_number.data(), kLanguageCodePages[i].code, 3) == 0)
             return int(i);
@@ -47,7 +43,6 @@ int find_language(std::string_view code_or_number) {
 
 const char* language_code(int index) { return kLanguageCodePages[index].code; }
 const char* language_code_page(int index) { return kLanguageCodePages[index].code_page; }
-const char* const* language_texts(int index) { return kTexts[index]; }
 
 std::string language_codes() {
     std::string codes;
@@ -58,7 +53,7 @@ std::string language_codes() {
 
 std::string language_table() {
     std::string table = "number  code  language           code page\n";
-    for (unsigned i = 0; i < kLanguageCount; ++i) {
+    for (unsigned i = 0; i < KDS_LANGUAGE_COUNT; ++i) {
         char row[80];
         std::snprintf(row, sizeof row, "%6u  %-4s  %-17s  %s\n", i, kLanguageCodePages[i].code,
                       kLanguageNames[i], kLanguageCodePages[i].code_page);

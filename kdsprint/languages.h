@@ -8,8 +8,6 @@
 int find_language(std::string_view code_or_number);
 const char* language_code(int index);
 const char* language_code_page(int index);
-// The general text table of a language.
-const char* const* language_texts(int index);
 // Every code, blank-separated, in the order of their numbers.
 std::string language_codes();
 // The language table: a title line, then number, code, language and code page, a row each.

@@ -4,8 +4,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "external/langtab.h"
-
 struct LanguageCodePage {
     const char* code;       // language code, the suffix of the exported names
     const char* code_page;  // iconv name
@@ -20,17 +18,3 @@ inline constexpr LanguageCodePage kLanguageCodePages[] = {
     {"cro", "CP1250"}, {"chn", "GBK"},    {"lit", "CP1257"}, {"let", "CP1257"}, {"est", "CP1257"},
     {"slw", "CP1250"}, {"kat", "CP1252"},
 };
-
-namespace codepages_detail {
-#define KDS_LANGUAGE_NAME(code) #code,
-inline constexpr const char* kOrder[] = {KDS_LANGUAGES(KDS_LANGUAGE_NAME)};
-#undef KDS_LANGUAGE_NAME
-
-constexpr bool in_language_order() {
-    if (std::size(kLanguageCodePages) != std::size(kOrder)) return false;
-    for (size_t i = 0; i < std::size(kOrder); ++i)
-        if (std::string_view(kLanguageCodePages[i].code) != kOrder[i]) return false;
-    return true;
-}
-}  // namespace codepages_detail
-static_assert(codepages_detail::in_language_order(), "code pages: one row per language code, ORDER LANG");

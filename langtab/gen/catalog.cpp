@@ -7,7 +7,23 @@
 
 #include "code_page.h"
 #include "codepages.h"
+#include "external/langtab.h"
 #include "po_read.h"
+
+// The code pages follow the languages of the exported names.
+namespace codepages_detail {
+#define KDS_LANGUAGE_NAME(code) #code,
+inline constexpr const char* kOrder[] = {KDS_LANGUAGES(KDS_LANGUAGE_NAME)};
+#undef KDS_LANGUAGE_NAME
+
+constexpr bool in_language_order() {
+    if (std::size(kLanguageCodePages) != std::size(kOrder)) return false;
+    for (size_t i = 0; i < std::size(kOrder); ++i)
+        if (std::string_view(kLanguageCodePages[i].code) != kOrder[i]) return false;
+    return true;
+}
+}  // namespace codepages_detail
+static_assert(codepages_detail::in_language_order(), "code pages: one row per language code, ORDER LANG");
 
 namespace {
 

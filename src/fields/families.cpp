@@ -179,7 +179,7 @@ void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
     const uint8_t n = read_record(56, station, kNoIndex, cells);
     // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
     uint8_t text[2 * 256 + 1];
-    std::memset(text, 0, kLineWord);
+    std::memset(text, 0, kLineWord);  // line_put_word reads a whole word, however few digits there are
     const uint8_t decoded = n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
     const uint8_t c = std::min(decoded, width);
     if (align == 1 && width <= kLineWord) {

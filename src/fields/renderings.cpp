@@ -116,6 +116,14 @@ uint8_t render_keyed_name(uint8_t count) {
 
 // --- Destinations ----------------------------------------------------------------------------
 
+// Destination codes: a station below kStationCodes, then the ranges that print as codes.
+constexpr uint16_t kStationCodes = 589;
+constexpr uint16_t kShortFirst = 594, kShortLast = 597;  // "*1" .. "*4"
+constexpr uint16_t kHash2First = 598, kHash2Last = 657;  // "#201" .. "#260"
+constexpr uint16_t kHash3First = 661, kHash3Last = 664;  // "#301" .. "#304"
+constexpr uint16_t kAnyCode = 60000;                     // "*"
+constexpr uint16_t kHash9Code = 0xFFFE;                  // "#9"
+
 // "#", the group digit, then n in two digits.
 uint8_t put_hash_code(char group, uint16_t n) {
     line_put_char('#');
@@ -126,32 +134,32 @@ uint8_t put_hash_code(char group, uint16_t n) {
 
 // A destination code: a station, "#2nn" (598..657 from 01), "*", "#9", "#3nn" (661..664 from 01).
 uint8_t put_destination_code(uint16_t code) {
-    if (code < 589) {
+    if (code < kStationCodes) {
         put_call_number(code);
         return 6;
     }
-    if (code >= 598 && code <= 657) return put_hash_code('2', code - 597);
-    if (code == 60000) {
+    if (code >= kHash2First && code <= kHash2Last) return put_hash_code('2', code - (kHash2First - 1));
+    if (code == kAnyCode) {
         line_put_char('*');
         return 1;
     }
-    if (code == 0xFFFE) {
+    if (code == kHash9Code) {
         put_chars("#9");
         return 2;
     }
-    if (code >= 661 && code <= 664) return put_hash_code('3', code - 660);
+    if (code >= kHash3First && code <= kHash3Last) return put_hash_code('3', code - (kHash3First - 1));
     return 0;
 }
 
 // Table 120, index2 5: a station, or "*1" to "*4" for 594 to 597.
 uint8_t put_short_destination(uint16_t value) {
-    if (value < 589) {
+    if (value < kStationCodes) {
         put_call_number(value);
         return 6;
     }
-    if (value < 594 || value > 597) return 0;
+    if (value < kShortFirst || value > kShortLast) return 0;
     line_put_char('*');
-    line_put_char(units_digit(uint8_t(value - 593)));
+    line_put_char(units_digit(uint8_t(value - (kShortFirst - 1))));
     return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "print/item_list.h"
 #include "print/item_tables.h"
 
 enum class Body : uint8_t {
@@ -52,9 +53,7 @@ struct BodyRow {
 
 namespace body_lists {
 
-// In the item lists, To(m) after an item k stands for the run k..m.
-inline constexpr uint16_t kRunMark = 0x8000;
-constexpr uint16_t To(uint16_t last) { return uint16_t(kRunMark | last); }
+using item_list::To;
 
 struct ItemTable {
     uint16_t item;
@@ -165,25 +164,12 @@ inline constexpr PrinterItems kPrinters[] = {
     {Printer::FixedRow, kFixedRowItems},
 };
 
-// Calls visit(item) for every item of a list, runs expanded.
-template <class Visit>
-constexpr void for_each_item(std::span<const uint16_t> list, Visit visit) {
-    uint16_t previous = 0;
-    for (uint16_t entry : list) {
-        if ((entry & kRunMark) == 0) {
-            visit(entry);
-            previous = entry;
-            continue;
-        }
-        for (uint16_t item = uint16_t(previous + 1); item <= (entry & ~kRunMark); ++item) visit(item);
-    }
-}
-
 // Calls visit(item, row) for every item of every list.
 template <class Visit>
 constexpr void for_each_body(Visit visit) {
-    for_each_item(kNoBody, [&](uint16_t i) { visit(i, BodyRow{.kind = Body::None}); });
-    for_each_item(kLineEnd, [&](uint16_t i) { visit(i, BodyRow{.kind = Body::LineEnd}); });
+    item_list::for_each_item(kNoBody, [&](uint16_t i, uint16_t) { visit(i, BodyRow{.kind = Body::None}); });
+    item_list::for_each_item(kLineEnd,
+                             [&](uint16_t i, uint16_t) { visit(i, BodyRow{.kind = Body::LineEnd}); });
     for (ItemTable r : kField) visit(r.item, BodyRow{.kind = Body::Field, .table = r.table});
     for (ItemTable r : kFieldAtIndex) visit(r.item, BodyRow{.kind = Body::FieldAtIndex, .table = r.table});
     for (ItemTableAt r : kFieldAt)
@@ -193,8 +179,9 @@ constexpr void for_each_body(Visit visit) {
     }
     for (ItemOwn r : kOwn) visit(r.item, BodyRow{.kind = Body::Own, .table = r.table, .own = r.own});
     for (PrinterItems p : kPrinters) {
-        for_each_item(p.items,
-                      [&](uint16_t i) { visit(i, BodyRow{.kind = Body::Printer, .printer = p.printer}); });
+        item_list::for_each_item(p.items, [&](uint16_t i, uint16_t) {
+            visit(i, BodyRow{.kind = Body::Printer, .printer = p.printer});
+        });
     }
 }
 

@@ -31,7 +31,6 @@ inline constexpr Index kK{Arg::K, 0};
 inline constexpr Index kTrunk{Arg::Trunk, 0};
 inline constexpr Index kLogical{Arg::Logical, 0};
 inline constexpr Index kIndex376{Arg::Index376, 0};
-constexpr Index N(uint16_t v) { return {Arg::Value, v}; }
 
 enum class ColumnOp : uint8_t {
     End,                      // unused slot: the layout ends here
@@ -63,10 +62,14 @@ struct ColumnStep {
     Index index2;
 };
 
-inline constexpr unsigned kMaxSteps = 9;
-using Steps = std::array<ColumnStep, kMaxSteps>;
+inline constexpr unsigned kMaxColumnSteps = 9;
+using Steps = std::array<ColumnStep, kMaxColumnSteps>;
 
-// Step makers, named as the layouts are written: "field T", "blanks to w", "4 b", ...
+// Step makers, named as the layouts are written: "field T", "blanks to w", "4 b", ... Short names
+// for the layout tables, which take them with "using namespace layout_steps".
+namespace layout_steps {
+
+constexpr Index N(uint16_t v) { return {Arg::Value, v}; }
 constexpr ColumnStep F(uint16_t table, Index i1 = kRow, Index i2 = kNone) {
     return {ColumnOp::Field, table, 0, i1, i2};
 }
@@ -89,6 +92,8 @@ inline constexpr ColumnStep L3{ColumnOp::L3, 0, 0, kNone, kNone};
 inline constexpr ColumnStep L8{ColumnOp::L8, 0, 0, kNone, kNone};
 inline constexpr ColumnStep D{ColumnOp::D, 0, 0, kNone, kNone};
 inline constexpr ColumnStep R3{ColumnOp::R3, 0, 0, kNone, kNone};
+
+}  // namespace layout_steps
 
 // The layout of one print item.
 struct Layout {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace layout_steps;
+
 // Field T reads table T at entry i; T[k] at entry i, sub-entry k; T(a, b) at a, b as written.
 constexpr Layout kFixedLayouts[] = {
     {103, {Z2, B(8), ForK(4), F(120, kRow, kK), EmptyDashes(6), BlanksTo(7), Next()}},

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace layout_steps;
+
 // Columns after the entry number (two digits, zero-led) and 3 blanks; field T reads table T at entry i.
 constexpr Layout kNumberedLayouts[] = {
     {8, {F(72)}},

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace layout_steps;
+
 constexpr uint16_t kNoModule = 0xFFFF;
 constexpr uint8_t kNoTrunk = 0xFE;  // the port exists but carries no trunk
 constexpr uint8_t kNoPort = 0xFF;

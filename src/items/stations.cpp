@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace layout_steps;
+
 constexpr uint16_t kHighStation = 436;  // first station of the second station range
 
 // Columns of the station rows after the call number column; field T reads table T at the row's station.

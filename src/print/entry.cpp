@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <new>
 
+#include "external/dtb.h"
 #include "kdsprint.h"
 #include "print/delta.h"
 #include "print/output.h"
 #include "print/printout.h"
 #include "print/walk.h"
+#include "text/language.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -74,4 +76,16 @@ KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const ch
 
 KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
     return exclusive([&] { return walk_kds(mode, kds, visit, user); });
+}
+
+KDSPRINT_EXPORT int KdsLanguage(void* kds) {
+    const int language = exclusive([&] {
+        set_db_ptr(kds);
+        return int(language_index()) + 1;  // 0 stays the busy answer
+    });
+    return language - 1;
+}
+
+KDSPRINT_EXPORT const char* KdsLanguageText(int language, unsigned id) {
+    return language < 0 ? nullptr : language_text(unsigned(language), id);
 }

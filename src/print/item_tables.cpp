@@ -1,39 +1,51 @@
 #include "print/item_tables.h"
 
+#include "print/item_list.h"
+
 namespace {
 
-// A list row starts with a marker that carries the row's value; the items of the row follow.
-constexpr uint16_t kRowMark = 0x8000;
-constexpr uint16_t C(uint16_t value) { return uint16_t(kRowMark | value); }
-// A run of items k..m inside a list.
-constexpr uint16_t kRunMark = 0x4000;
-constexpr uint16_t To(uint16_t last) { return uint16_t(kRunMark | last); }
+using item_list::Row;
+using item_list::To;
 
 // clang-format off
 // Repeat counts; every item not listed repeats once.
 constexpr uint16_t kRepeatCounts[] = {
-    //  count     print items
-    C(2),    17, 49, 51, 93, 139, 154, 229, 327, 329, 351, 353, 357, 359, 361, 363, 365,
-    C(3),    326, 332,
-    C(4),    173, 256, 259, 270, 273, 276, 279, 289,
-    C(5),    56, 58, 60, 62, 64, 68, 70, 72, 74, 76, 230,
-    C(6),    143, 153, 155, 302,
-    C(7),    352, 354,
-    C(10),   140, 158, 185, 187,
-    C(13),   292,
-    C(16),   8, 11, 26, 128, 131, 138, 166, 168, 176, 190, 249, 251,
-    C(25),   66,
-    C(50),   54,
-    C(64),   372,
-    C(70),   103, 110, 112,
-    C(100),  336,
-    C(150),  84, 97, 107, 115,
-    C(254),  350, 358, 360, 362, 364, 366,
-    C(300),  94,
-    C(376),  16, 30, 33, 36, 39, 42, 45, 48, 50, 52, 83, 106, 114, 146, 261, 334, 356,
-    C(514),  369,
-    C(1000), 19, 22,
-    C(1301), 100, 118, 125, 150, 178, 180, 182, 193, 247, 267, 286, 343,
+//   count      print items
+    Row(2),    17, 49, 51, 93, 139, 154, 229, 327, 329, 351, 353, 357, 359, 361, 363, 365,
+    Row(3),    326, 332,
+    Row(4),    173, 256, 259, 270, 273, 276, 279, 289,
+    Row(5),    56, 58, 60, 62, 64, 68, 70, 72, 74, 76, 230,
+    Row(6),    143, 153, 155, 302,
+    Row(7),    352, 354,
+    Row(10),   140, 158, 185, 187,
+    Row(13),   292,
+    Row(16),   8, 11, 26, 128, 131, 138, 166, 168, 176, 190, 249, 251,
+    Row(25),   66,
+    Row(50),   54,
+    Row(64),   372,
+    Row(70),   103, 110, 112,
+    Row(100),  336,
+    Row(150),  84, 97, 107, 115,
+    Row(254),  350, 358, 360, 362, 364, 366,
+    Row(300),  94,
+    Row(376),  16, 30, 33, 36, 39, 42, 45, 48, 50, 52, 83, 106, 114, 146, 261, 334, 356,
+    Row(514),  369,
+    Row(1000), 19, 22,
+    Row(1301), 100, 118, 125, 150, 178, 180, 182, 193, 247, 267, 286, 343,
+};
+
+// Items that a feature flag repeats 60 times, with the extra line end they then take; the flag
+// unset, once.
+struct FlagRow {
+    uint16_t item;
+    Repeat repeat;
+    Extra extra;
+};
+constexpr FlagRow kFlagRows[] = {
+//   item  repeat         extra line end
+    {121,  Repeat::Flag2, Extra::Flag2AtLast},
+    {196,  Repeat::Flag3, Extra::AtLast},
+    {199,  Repeat::Flag3, Extra::Flag3AtLast},
 };
 
 // Items with no count of their own: one repetition that prints nothing.
@@ -49,7 +61,7 @@ constexpr uint16_t kExtraAtLast[] = {
     8,   11,  16,  19,  22,  26,  30,  33,  36,  39,  42,  45,  48,  50,  52,  54,  56,  58,  60,
     62,  64,  66,  68,  70,  72,  74,  76,  80,  83,  84,  93,  94,  97,  100, 103, 107, 110, 112,
     115, 118, 125, 128, 131, 138, 140, 143, 146, 150, 153, 155, 158, 166, 168, 173, 176, 178, 180,
-    182, 187, 190, 193, 196, 221, 224, 230, 239, To(242), 247, 249, 251, 256, 259, 261, 267, 270,
+    182, 187, 190, 193, 221, 224, 230, 239, To(242), 247, 249, 251, 256, 259, 261, 267, 270,
     273, 276, 279, 286, 289, 292, 302, 326, 328, 330, 332, 334, 336, 343, 350, 352, 354, 356, 358,
     360, 362, 364, 366, 372};
 
@@ -66,39 +78,26 @@ constexpr uint16_t kHeadingItems[] = {
 
 // clang-format on
 
-// Calls f(item, row value) for every item of a list, expanding runs.
-template <size_t N, typename F>
-constexpr void for_each_item(const uint16_t (&list)[N], F f) {
-    uint16_t value = 0, previous = 0;
-    for (uint16_t entry : list) {
-        if (entry & kRowMark) {
-            value = uint16_t(entry & ~kRowMark);
-        } else if (entry & kRunMark) {
-            for (uint16_t item = uint16_t(previous + 1); item <= (entry & ~kRunMark); ++item) f(item, value);
-        } else {
-            f(entry, value);
-            previous = entry;
-        }
-    }
-}
-
 constexpr std::array<ItemInfo, kItemCount> build_item_info() {
     std::array<ItemInfo, kItemCount> info{};
     for (ItemInfo& i : info) i = {1, Repeat::Fixed, Start::Zero, Extra::None, false, false};
-    for_each_item(kRepeatCounts, [&](uint16_t item, uint16_t count) { info[item].count = count; });
-    info[121].repeat = Repeat::Flag2;
-    info[196].repeat = Repeat::Flag3;
-    info[199].repeat = Repeat::Flag3;
-    for_each_item(kSilentItems, [&](uint16_t item, uint16_t) { info[item].silent = true; });
-    for_each_item(kStartAt200, [&](uint16_t item, uint16_t) { info[item].start = Start::Position200; });
-    for_each_item(kStartAtCountryCode,
-                  [&](uint16_t item, uint16_t) { info[item].start = Start::CountryCode; });
-    for_each_item(kStartAtSlot2, [&](uint16_t item, uint16_t) { info[item].start = Start::Slot2; });
-    for_each_item(kExtraAlways, [&](uint16_t item, uint16_t) { info[item].extra = Extra::Always; });
-    for_each_item(kExtraAtLast, [&](uint16_t item, uint16_t) { info[item].extra = Extra::AtLast; });
-    info[121].extra = Extra::Flag2AtLast;
-    info[199].extra = Extra::Flag3AtLast;
-    for_each_item(kHeadingItems, [&](uint16_t item, uint16_t) { info[item].heading = true; });
+    item_list::for_each_item(kRepeatCounts, [&](uint16_t item, uint16_t count) { info[item].count = count; });
+    item_list::for_each_item(kSilentItems, [&](uint16_t item, uint16_t) { info[item].silent = true; });
+    item_list::for_each_item(kStartAt200,
+                             [&](uint16_t item, uint16_t) { info[item].start = Start::Position200; });
+    item_list::for_each_item(kStartAtCountryCode,
+                             [&](uint16_t item, uint16_t) { info[item].start = Start::CountryCode; });
+    item_list::for_each_item(kStartAtSlot2,
+                             [&](uint16_t item, uint16_t) { info[item].start = Start::Slot2; });
+    item_list::for_each_item(kExtraAlways,
+                             [&](uint16_t item, uint16_t) { info[item].extra = Extra::Always; });
+    item_list::for_each_item(kExtraAtLast,
+                             [&](uint16_t item, uint16_t) { info[item].extra = Extra::AtLast; });
+    for (const FlagRow& r : kFlagRows) {
+        info[r.item].repeat = r.repeat;
+        info[r.item].extra = r.extra;
+    }
+    item_list::for_each_item(kHeadingItems, [&](uint16_t item, uint16_t) { info[item].heading = true; });
     return info;
 }
 

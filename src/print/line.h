@@ -1,6 +1,7 @@
 // The line buffer: the item line under construction.
 #pragma once
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -23,9 +24,12 @@ inline unsigned line_room(unsigned n) {
 void line_put_bytes(const uint8_t* bytes, unsigned n);
 
 // Appends the first k of kLineWord readable bytes, then blanks up to width (at most kLineWord);
-// what does not fit is dropped. One word store: it may reach into the slack after the line.
+// what does not fit is dropped. One word store: it may reach into the slack after the line, and it
+// reads all kLineWord bytes, so the caller's bytes past k must be readable (and are then masked).
 inline constexpr unsigned kLineWord = 8;
 inline void line_put_word(const uint8_t* bytes, unsigned k, unsigned width) {
+    static_assert(kLineSlack >= kLineWord, "a full line takes a word in its slack");
+    assert(k <= width && width <= kLineWord && "a word holds the column");
     uint64_t word;
     std::memcpy(&word, bytes, kLineWord);
     uint64_t kept = ~uint64_t(0);  // the first k bytes in memory

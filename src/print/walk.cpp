@@ -476,7 +476,7 @@ int visit_line(const uint8_t* all, unsigned size, unsigned base, const Cursor& a
     line_facts(bytes, n, base, g_print.marks, g_walk.facts);
     const Step* header = g_print.marks.header;
     Replay(bytes, n, g_walk.own)
-        .run(header != nullptr ? std::span(header, kMaxSteps) : std::span<const Step>());
+        .run(header != nullptr ? std::span(header, kMaxHeaderSteps) : std::span<const Step>());
     KdsLine line = {};
     line.kind = line_kind(item, at.repeat_count);
     line.position = at.position;

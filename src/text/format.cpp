@@ -110,16 +110,16 @@ uint8_t digit_char(uint8_t code) { return code == kDigitCodeText ? text_get(417)
     for (uint8_t i = 0; i < count; ++i) {
         const uint8_t packed = source[i * step];
         const DigitPair pair = kDigitPairs[packed];
-        if (pair.high != 0) {
+        if (pair.high != 0) {  // two plain codes: both characters from the table
             destination[n++] = pair.high;
             destination[n++] = pair.low;
             continue;
         }
         const uint8_t high = uint8_t(packed >> 4);
-        if (high == kDigitEnd) break;
-        if ((packed & 0x0F) != kDigitEnd || high == kDigitCodeText)
+        if (high == kDigitEnd) break;                                // the end in the high half
+        if ((packed & 0x0F) != kDigitEnd || high == kDigitCodeText)  // code 13 in either half
             return halves_to_text(source, step, destination, count, i, n);
-        destination[n++] = kDigitChars[high];
+        destination[n++] = kDigitChars[high];  // a plain code, then the end
         break;
     }
     destination[n] = 0;

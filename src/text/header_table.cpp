@@ -283,46 +283,46 @@ static_assert(sorted_unique(kIndexRows), "index rows: one per item and index, as
 static_assert(sorted_unique(kFlagRows), "flag rows: one per item, ascending");
 
 template <typename Row, size_t Size>
-constexpr bool claim(std::array<uint8_t, kItemCount>& owner, const Row (&rows)[Size], uint8_t table) {
+constexpr bool claim(std::array<uint8_t, kItemCount>& owner, const Row (&rows)[Size], HeaderTable table) {
+    const uint8_t mark = uint8_t(uint8_t(table) + 1);  // 0: no table yet
     for (const Row& row : rows) {
-        if (owner[row.item] != 0 && owner[row.item] != table) return false;
-        owner[row.item] = table;
+        if (owner[row.item] != 0 && owner[row.item] != mark) return false;
+        owner[row.item] = mark;
     }
     return true;
 }
 constexpr bool each_item_in_one_table() {
     std::array<uint8_t, kItemCount> owner = {};
-    return claim(owner, kTitleRows, 1) && claim(owner, kTextPathRows, 2) && claim(owner, kFixedRows, 3) &&
-           claim(owner, kIndexRows, 4) && claim(owner, kFlagRows, 5);
+    return claim(owner, kTitleRows, HeaderTable::Title) &&
+           claim(owner, kTextPathRows, HeaderTable::TextPath) &&
+           claim(owner, kFixedRows, HeaderTable::Fixed) && claim(owner, kIndexRows, HeaderTable::Index) &&
+           claim(owner, kFlagRows, HeaderTable::Flag);
 }
 static_assert(each_item_in_one_table(), "an item has its header in one table only");
 
 // Where each item's header rows are, found once when the library is built instead of per line.
-enum class Kind : uint8_t { None, Title, TextPath, Steps };
 struct ItemRows {
-    Kind kind;
-    uint8_t table;   // Steps: the step table
+    HeaderTable table;
     uint16_t first;  // the item's first row in its table
-    uint8_t count;
+    uint8_t count;   // 0: the item has no header
 };
 
 template <typename Row, size_t Size>
-constexpr void locate(std::array<ItemRows, kItemCount>& where, const Row (&rows)[Size], Kind kind,
-                      uint8_t table) {
+constexpr void locate(std::array<ItemRows, kItemCount>& where, const Row (&rows)[Size], HeaderTable table) {
     for (size_t r = 0; r < Size; ++r) {
         ItemRows& w = where[rows[r].item];
-        if (w.count == 0) w = {kind, table, uint16_t(r), 0};
+        if (w.count == 0) w = {table, uint16_t(r), 0};
         ++w.count;
     }
 }
 
 constexpr std::array<ItemRows, kItemCount> kItemRows = [] {
     std::array<ItemRows, kItemCount> where{};
-    locate(where, kTitleRows, Kind::Title, 0);
-    locate(where, kTextPathRows, Kind::TextPath, 0);
-    locate(where, kFixedRows, Kind::Steps, 0);
-    locate(where, kIndexRows, Kind::Steps, 1);
-    locate(where, kFlagRows, Kind::Steps, 2);
+    locate(where, kTitleRows, HeaderTable::Title);
+    locate(where, kTextPathRows, HeaderTable::TextPath);
+    locate(where, kFixedRows, HeaderTable::Fixed);
+    locate(where, kIndexRows, HeaderTable::Index);
+    locate(where, kFlagRows, HeaderTable::Flag);
     return where;
 }();
 
@@ -336,8 +336,6 @@ bool when_holds(When when, uint16_t index) {
     }
     return false;
 }
-
-constexpr std::span<const HeaderRow> kStepTables[] = {kFixedRows, kIndexRows, kFlagRows};
 
 // The steps of the title and text-path rows, made once when the library is built.
 template <size_t Size>
@@ -356,27 +354,32 @@ constexpr auto kTitleSteps = title_steps(kTitleRows);
 constexpr auto kTextPathSteps = text_path_steps(kTextPathRows);
 constexpr HeaderSteps kNoSteps{};
 
+// The first of the item's rows in a step table whose condition holds at index.
+template <size_t Size>
+const HeaderSteps& first_holding(const HeaderRow (&rows)[Size], const ItemRows& w, uint16_t index) {
+    for (size_t r = w.first; r < size_t(w.first) + w.count; ++r) {
+        if (!when_holds(rows[r].when, index)) continue;
+        KDSPRINT_TRACE_HOOK(header_row(w.table, r));
+        return rows[r].steps;
+    }
+    return kNoSteps;
+}
+
 }  // namespace
 
 const HeaderSteps& item_header_steps(uint16_t item, uint16_t index) {
-    if (item >= kItemCount) return kNoSteps;
+    if (item >= kItemCount || kItemRows[item].count == 0) return kNoSteps;
     const ItemRows& w = kItemRows[item];
-    switch (w.kind) {
-        case Kind::None: return kNoSteps;
-        case Kind::Title:
-            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::Title, w.first));
+    switch (w.table) {
+        case HeaderTable::Title:
+            KDSPRINT_TRACE_HOOK(header_row(w.table, w.first));
             return kTitleSteps[w.first];
-        case Kind::TextPath:
-            KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable::TextPath, w.first));
+        case HeaderTable::TextPath:
+            KDSPRINT_TRACE_HOOK(header_row(w.table, w.first));
             return kTextPathSteps[w.first];
-        case Kind::Steps:
-            for (size_t r = w.first; r < size_t(w.first) + w.count; ++r) {
-                const HeaderRow& row = kStepTables[w.table][r];
-                if (!when_holds(row.when, index)) continue;
-                KDSPRINT_TRACE_HOOK(header_row(trace::HeaderTable(w.table + 2), r));
-                return row.steps;
-            }
-            return kNoSteps;
+        case HeaderTable::Fixed: return first_holding(kFixedRows, w, index);
+        case HeaderTable::Index: return first_holding(kIndexRows, w, index);
+        case HeaderTable::Flag: return first_holding(kFlagRows, w, index);
     }
     return kNoSteps;
 }

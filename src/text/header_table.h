@@ -1,6 +1,7 @@
 // The header table: the steps that build the column headers of each print item.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "text/menu.h"
@@ -25,8 +26,13 @@ struct Step {
     }
 };
 
-inline constexpr unsigned kMaxSteps = 9;  // item 101 has the most
-using HeaderSteps = std::array<Step, kMaxSteps>;
+inline constexpr unsigned kMaxHeaderSteps = 9;  // item 101 has the most
+using HeaderSteps = std::array<Step, kMaxHeaderSteps>;
+
+// The five header tables, in the order item_header_steps searches them; every count and check
+// of the tables numbers them so.
+enum class HeaderTable : uint8_t { Title, TextPath, Fixed, Index, Flag };
+inline constexpr size_t kHeaderTables = 5;
 
 // The steps of the item's header at the current index; all End when it has none there. Constant
 // data: the header table is searched, never copied, for every item line.

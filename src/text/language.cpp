@@ -4,6 +4,7 @@
 
 #include "external/dtb.h"
 #include "external/langtab.h"
+#include "kdsprint.h"
 #include "print/print_state.h"
 #include "print/read.h"
 
@@ -18,6 +19,7 @@ const char* const* const kTextTables[kLanguageCount] = {KDS_LANGUAGES(KDS_TEXT_T
 #define KDS_DELTA_FORMAT(code) &co_titel_delta_##code,
 const char* const* const kDeltaFormats[kLanguageCount] = {KDS_LANGUAGES(KDS_DELTA_FORMAT)};
 #undef KDS_DELTA_FORMAT
+static_assert(kLanguageCount == KDS_LANGUAGE_COUNT, "the library's languages are those of the text library");
 }  // namespace
 
 void text_tables_setup() {
@@ -32,6 +34,12 @@ uint8_t language_index() {
     uint8_t record[kMaxRecord];
     if (read_record(10, 0, kNoIndex, record) == 0) return 0;
     return record[0] < kLanguageCount ? record[0] : 0;
+}
+
+const char* language_text(unsigned language, unsigned id) {
+    if (language >= kLanguageCount || id >= langtab_text_count) return nullptr;
+    const char* text = kTextTables[language][id];
+    return text != nullptr ? text : "";
 }
 
 const uint8_t* text_get(uint16_t id) {

@@ -7,6 +7,8 @@ inline constexpr uint8_t kHeaderTextMax = 48;  // header_text never gives more
 void text_tables_setup();
 uint8_t language_index();              // table 10 entry 0, first byte; 0 when absent or above 26
 const uint8_t* text_get(uint16_t id);  // text of the current language; "" for an id without text
+// Text id of a language, "" for an id without text; null for a language or id out of range.
+const char* language_text(unsigned language, unsigned id);
 // Copies up to max bytes until NUL or 0xFF; stores that ending byte when count < max.
 uint8_t copy_bounded(const uint8_t* source, uint8_t* destination, uint8_t max);
 uint8_t text_copy(uint16_t id, uint8_t* destination, uint8_t max);

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "text/header_table.h"
+
 namespace trace {
 
-// The header tables, in the order item_header_steps searches them.
-enum class HeaderTable : uint8_t { Title, TextPath, Fixed, Index, Flag };
-inline constexpr size_t kHeaderTables = 5;
+using ::HeaderTable;
+using ::kHeaderTables;
 inline constexpr size_t kMaxRows = 512;
 inline constexpr size_t kMaxItems = 375;
 inline constexpr size_t kMaxTable = 1024;
