@@ -34,23 +34,19 @@ struct Out {
     Out& text(std::string_view text) { return append_escaped(s, text), *this; }
 };
 
-std::string path_digits(const std::vector<Menu>& path, size_t depth) {
-    std::string digits;
-    for (size_t i = 0; i < depth && i < path.size(); ++i) digits += path[i].name;
-    return digits;
-}
-
-// The menu names of a path, "Stations › Names", with its digits in small type.
-void put_menu_names(Out& o, const std::vector<Menu>& path) {
-    if (path.empty()) return;
+// The menu names of a path, "Stations › Names", and its digits in small type.
+void put_menu_names(Out& o, const std::vector<std::string>& menus, std::string_view digits) {
+    if (menus.empty() && digits.empty()) return;
     o.raw("<span class=\"menu-names\">");
-    for (size_t i = 0; i < path.size(); ++i) o.raw(i == 0 ? "" : " \xE2\x80\xBA ").text(path[i].caption);
-    o.raw(" <span class=\"digits\">").text(path_digits(path, path.size())).raw("</span></span>");
+    for (size_t i = 0; i < menus.size(); ++i) o.raw(i == 0 ? "" : " \xE2\x80\xBA ").text(menus[i]);
+    if (!digits.empty())
+        o.raw(menus.empty() ? "" : " ").raw("<span class=\"digits\">").text(digits).raw("</span>");
+    o.raw("</span>");
 }
 
 void put_label(Out& o, const Label& l) {
     o.text(l.text);
-    put_menu_names(o, l.path);
+    put_menu_names(o, l.menus, l.digits);
 }
 
 void put_head(Out& o, const Page& p) {
@@ -81,7 +77,7 @@ void put_controls(Out& o) {
 // The table of contents: the menus in the order the sections first reach them, each section
 // under its menu.
 struct TocNode {
-    Menu menu;
+    std::string menu;
     std::vector<TocNode> children;
     std::vector<const Section*> sections;
 };
@@ -90,10 +86,10 @@ TocNode toc_tree(const std::vector<Section>& sections) {
     TocNode root;
     for (const Section& s : sections) {
         TocNode* node = &root;
-        for (const Menu& m : s.menu) {
+        for (const std::string& m : s.menu) {
             TocNode* next = nullptr;
             for (TocNode& c : node->children)
-                if (c.menu.name == m.name && c.menu.caption == m.caption) next = &c;
+                if (c.menu == m) next = &c;
             if (next == nullptr) next = &node->children.emplace_back(TocNode{m, {}, {}});
             node = next;
         }
@@ -108,16 +104,14 @@ bool all_unused(const Section& s) {
     return !s.rows.empty();
 }
 
-void put_toc_node(Out& o, const TocNode& n, const std::string& digits) {
+void put_toc_node(Out& o, const TocNode& n) {
     for (const Section* s : n.sections) {
         o.raw(all_unused(*s) ? "<li class=\"unused\">" : "<li>");
         o.raw("<a href=\"#").text(s->id).raw("\">").text(s->title).raw("</a></li>\n");
     }
     for (const TocNode& c : n.children) {
-        const std::string path = digits + c.menu.name;
-        o.raw("<li><span class=\"menu\">").text(c.menu.caption).raw(" <span class=\"digits\">").text(path);
-        o.raw("</span></span>\n<ul>\n");
-        put_toc_node(o, c, path);
+        o.raw("<li><span class=\"menu\">").text(c.menu).raw("</span>\n<ul>\n");
+        put_toc_node(o, c);
         o.raw("</ul></li>\n");
     }
 }
@@ -127,7 +121,7 @@ void put_contents(Out& o, const Page& p) {
         "<nav id=\"contents\" aria-labelledby=\"contents-title\">\n<h2 "
         "id=\"contents-title\">Contents</h2>\n<ul>\n");
     if (p.change && !p.changes.empty()) o.raw("<li><a href=\"#change-list\">Change list</a></li>\n");
-    put_toc_node(o, toc_tree(p.sections), "");
+    put_toc_node(o, toc_tree(p.sections));
     if (!p.sheets.empty()) o.raw("<li><a href=\"#entity-index\">").text(p.sheets_title).raw("</a></li>\n");
     o.raw("</ul>\n</nav>\n");
 }
@@ -229,7 +223,7 @@ void put_section(Out& o, const Section& s, bool change, const char* tag) {
         .text(s.id)
         .raw("\">\n<");
     o.raw(tag).raw(">").text(s.title);
-    put_menu_names(o, s.menu);
+    put_menu_names(o, s.menu, "");
     o.raw("</").raw(tag).raw(">\n");
     s.settings ? put_settings(o, s, change) : put_list(o, s, change);
     o.raw("</section>\n");

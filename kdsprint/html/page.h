@@ -9,15 +9,12 @@
 
 namespace page {
 
-// A menu on the way to a setting: its name (its digits in a menu path) and its caption.
-struct Menu {
-    std::string name, caption;
-};
-
-// A title or column title, with the menu path of what it names, top level first (empty: none).
+// A title or column title, with the menu path of what it names: the names of its menus, top level
+// first, and its digits (empty: none).
 struct Label {
     std::string text;
-    std::vector<Menu> path;
+    std::vector<std::string> menus;
+    std::string digits;
 };
 
 // Plain: a row of a printout. Unused: an entry without a value, hidden until asked for. On the
@@ -33,12 +30,12 @@ struct Row {
 };
 
 struct Section {
-    std::string id;              // anchor, unique in the page
-    std::string title;           // heading
-    std::vector<Menu> menu;      // the menu the table of contents lists the section under
-    bool settings = false;       // single settings: each row a label and a value
-    bool numbered = false;       // a list whose first cell is the entry's number
-    std::vector<Label> columns;  // a list's column titles, the number's first
+    std::string id;                 // anchor, unique in the page
+    std::string title;              // heading
+    std::vector<std::string> menu;  // names of the menu the table of contents lists it under
+    bool settings = false;          // single settings: each row a label and a value
+    bool numbered = false;          // a list whose first cell is the entry's number
+    std::vector<Label> columns;     // a list's column titles, the number's first
     std::vector<Row> rows;
 };
 

@@ -52,9 +52,9 @@ page::Page hostile_page() {
     page::Section s;
     s.id = "s1";
     s.title = evil;
-    s.menu = {{"14", evil}};
+    s.menu = {evil};
     s.numbered = true;
-    s.columns = {{"Number", {}}, {evil, {{"14", evil}, {"12", "Names"}}}};
+    s.columns = {{"Number", {}, ""}, {evil, {evil, "Names"}, "1412"}};
     s.rows = {{page::Mark::Plain, {}, {"102", evil}, {}, "station-102"}};
     p.sections = {s};
     p.sheets_title = "Stations";
@@ -82,25 +82,23 @@ TEST(Page, ContentsFollowTheMenuTreeAndLinkEverySection) {
     page::Page p;
     p.lang = "en-US";
     page::Section a, b, c;
-    a.id = "s1", a.title = "Terminal types", a.menu = {{"14", "Stations"}};
-    b.id = "s2", b.title = "Pickup groups", b.menu = {{"14", "Stations"}};
-    c.id = "s3", c.title = "Dialing method", c.menu = {{"11", "System"}, {"3", "Features"}};
+    a.id = "s1", a.title = "Terminal types", a.menu = {"Stations"};
+    b.id = "s2", b.title = "Pickup groups", b.menu = {"Stations"};
+    c.id = "s3", c.title = "Dialing method", c.menu = {"System", "Features"};
     c.settings = true;
-    c.rows = {{page::Mark::Plain,
-               {"Dialing method", {{"11", "System"}, {"3", "Features"}, {"1", "Dialing"}}},
-               {"Tone"},
-               {},
-               {}}};
+    c.rows = {
+        {page::Mark::Plain, {"Dialing method", {"System", "Features", "Dialing"}, "1131"}, {"Tone"}, {}, {}}};
     p.sections = {a, b, c};
     const std::string html = page::write_page(p);
-    const size_t stations = html.find("Stations <span class=\"digits\">14</span>");
+    const size_t stations = html.find("<span class=\"menu\">Stations</span>");
     ASSERT_NE(stations, std::string::npos);
     EXPECT_LT(stations, html.find("<a href=\"#s1\">Terminal types</a>"));
     EXPECT_LT(html.find("<a href=\"#s1\">"), html.find("<a href=\"#s2\">"));
     // Both sections of one menu under one entry of it.
     const std::string contents = html.substr(0, html.find("</nav>"));
-    EXPECT_EQ(contents.find("Stations <span", stations + 1), std::string::npos);
-    EXPECT_NE(html.find("Features <span class=\"digits\">113</span>"), std::string::npos);
+    EXPECT_EQ(contents.find(">Stations<", stations + 20), std::string::npos);
+    EXPECT_LT(html.find("<span class=\"menu\">System</span>"),
+              html.find("<span class=\"menu\">Features</span>"));
     EXPECT_NE(html.find("id=\"s3\""), std::string::npos);
     EXPECT_NE(
         html.find("System \xE2\x80\xBA Features \xE2\x80\xBA Dialing <span class=\"digits\">1131</span>"),
@@ -114,7 +112,7 @@ TEST(Page, ChangedCellsStandSideBySide) {
     p.changes = {{"Station 102: Name [1412] Sales # 1 \xE2\x86\x92 Sales manager", "station-102"}};
     page::Section s;
     s.id = "s1", s.title = "Names", s.numbered = true;
-    s.columns = {{"Number", {}}, {"Terminal type", {}}, {"Name", {}}};
+    s.columns = {{"Number", {}, ""}, {"Terminal type", {}, ""}, {"Name", {}, ""}};
     s.rows = {
         {page::Mark::Changed, {}, {"102", "Standard", "Sales manager"}, {"102", "Standard", "Sales # 1"}, ""},
         {page::Mark::Added, {}, {"110", "Standard", "Sales # 3"}, {}, {}}};

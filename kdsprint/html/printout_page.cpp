@@ -1,0 +1,250 @@
+#include "printout_page.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "escape.h"
+#include "kdsprint.h"
+#include "languages.h"
+
+namespace page {
+namespace {
+
+// ORDER LANG: the language tag of each printout language, by its number in table 10.
+// clang-format off
+constexpr const char* kLanguageTags[] = {
+    "de-DE", "en-US", "fr", "en-GB", "es", "it", "nl", "pt", "fi", "cs", "da", "sv", "no", "tr", "de-AT",
+    "pl",    "hu",    "ru", "el",    "sk", "hr", "zh", "lt", "lv", "et", "sl", "ca",
+};
+// clang-format on
+
+// The settings the title block and the sheets take their names from, by menu path.
+constexpr std::string_view kSystemNamePath = "116";
+constexpr std::string_view kStationNamePath = "1412";
+
+// Texts of the printout's language: the captions of the station menu and of one station.
+constexpr unsigned kStationsText = 422;
+constexpr unsigned kStationText = 668;
+
+std::string language_text(int language, unsigned id) {
+    const char* text = language_texts(language)[id];
+    return text != nullptr ? to_utf8(text, language_code_page(language)) : std::string();
+}
+
+std::string trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+Label label_of(const views::Cell& c) { return {c.title, c.menu_names, c.menu_path}; }
+
+std::vector<std::string> common_prefix(std::vector<std::string> a, const std::vector<std::string>& b) {
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    a.erase(differ.first, a.end());
+    return a;
+}
+
+bool is_setting(const views::Section& s) {
+    return s.entries.size() == 1 && s.entries[0].kind == views::LineKind::Setting && s.entries[0].cells.size() == 1;
+}
+
+std::vector<std::string> parent_menus(const views::Cell& c) {
+    std::vector<std::string> menus = c.menu_names;
+    if (!menus.empty()) menus.pop_back();
+    return menus;
+}
+
+// The entry whose cells lay out the section's columns: the one with the most.
+const views::Entry& widest_entry(const views::Section& s) {
+    return *std::max_element(s.entries.begin(), s.entries.end(),
+                             [](const views::Entry& a, const views::Entry& b) { return a.cells.size() < b.cells.size(); });
+}
+
+// A list whose entries print their number: it heads the row, and its title is what the heading
+// lines show before the first column.
+struct Numbering {
+    bool numbered = false;
+    bool in_cells = false;  // the number is the entry's first cell too
+    std::string title;
+};
+
+Numbering numbering_of(const views::Printout& p, const views::Section& s) {
+    Numbering n;
+    for (const views::Entry& e : s.entries) {
+        if (e.entity.empty()) continue;
+        n.numbered = true;
+        n.in_cells = !e.cells.empty() && e.cells[0].menu_path.empty() && e.cells[0].value() == trimmed(e.entity);
+        break;
+    }
+    if (!n.numbered) return n;
+    const views::Entry& layout = widest_entry(s);
+    const size_t first = n.in_cells ? (layout.cells.size() > 1 ? layout.cells[1].column : 0)
+                                    : (layout.cells.empty() ? 0 : layout.cells[0].column);
+    for (const size_t h : s.heading) {
+        if (n.in_cells) break;
+        const std::string& bytes = p.lines[h].bytes;
+        n.title = trimmed(to_utf8(std::string_view(bytes).substr(0, std::min<size_t>(first, bytes.size())), p.code_page));
+        if (!n.title.empty()) break;
+    }
+    if (n.in_cells) n.title = layout.cells[0].title;
+    return n;
+}
+
+std::string section_id(const views::Section& s) { return "s-" + std::to_string(s.position); }
+
+// The title of a list: its own, or when it has none (its first column's stands for it), the
+// titles of its columns.
+std::string list_title(const views::Section& s, const Section& laid_out) {
+    const size_t first = laid_out.numbered ? 1 : 0;
+    if (!s.title.empty() && (first == 0 || s.title != laid_out.columns[0].text)) {
+        bool a_column = false;
+        for (size_t i = first; i < laid_out.columns.size(); ++i) a_column |= laid_out.columns[i].text == s.title;
+        if (!a_column || laid_out.columns.size() - first == 1) return s.title;
+    }
+    std::string title;
+    for (size_t i = first; i < laid_out.columns.size() && i < first + 3; ++i)
+        title += (title.empty() ? "" : ", ") + laid_out.columns[i].text;
+    if (laid_out.columns.size() > first + 3) title += ", \xE2\x80\xA6";
+    return title.empty() ? s.title : title;
+}
+
+// The menu that a list's menu paths lead to: the one its columns share; a list of one column is
+// listed under the menu of its setting.
+std::vector<std::string> list_menu(const views::Entry& layout) {
+    bool first = true;
+    std::vector<std::string> menu;
+    for (const views::Cell& c : layout.cells) {
+        if (c.menu_names.empty()) continue;
+        menu = first ? c.menu_names : common_prefix(menu, c.menu_names);
+        first = false;
+    }
+    for (const views::Cell& c : layout.cells)
+        if (!menu.empty() && c.menu_names == menu) menu.pop_back();
+    return menu;
+}
+
+Section list_section(const views::Printout& p, const views::Section& s, const std::string& sheet_prefix) {
+    Section out;
+    out.id = section_id(s);
+    const Numbering n = numbering_of(p, s);
+    const views::Entry& layout = widest_entry(s);
+    out.numbered = n.numbered;
+    if (n.numbered) out.columns.push_back({n.title, {}, ""});
+    for (size_t i = n.in_cells ? 1 : 0; i < layout.cells.size(); ++i) out.columns.push_back(label_of(layout.cells[i]));
+    out.menu = list_menu(layout);
+    out.title = list_title(s, out);
+    for (const views::Entry& e : s.entries) {
+        Row r;
+        r.mark = e.used() ? Mark::Plain : Mark::Unused;
+        if (n.numbered) r.cells.push_back(trimmed(e.entity));
+        for (size_t i = n.in_cells ? 1 : 0; i < e.cells.size(); ++i) r.cells.emplace_back(e.cells[i].value());
+        if (!sheet_prefix.empty() && e.entity_kind == KDS_ENTITY_STATION && e.used() && !e.entity.empty())
+            r.sheet = sheet_prefix + id_part(trimmed(e.entity));
+        out.rows.push_back(std::move(r));
+    }
+    return out;
+}
+
+Row setting_row(const views::Entry& e) {
+    const views::Cell& c = e.cells[0];
+    return {c.empty() ? Mark::Unused : Mark::Plain, label_of(c), {std::string(c.value())}, {}, {}};
+}
+
+// Single settings in a row that sit in one menu make one table, named after that menu.
+Section settings_section(const std::vector<const views::Section*>& run) {
+    Section out;
+    out.id = section_id(*run.front());
+    out.settings = true;
+    for (const views::Section* s : run) out.rows.push_back(setting_row(s->entries[0]));
+    const views::Cell& first = run.front()->entries[0].cells[0];
+    out.menu = parent_menus(first);
+    if (run.size() == 1 || out.menu.empty()) {
+        out.title = first.title.empty() ? run.front()->title : first.title;
+        return out;
+    }
+    out.title = out.menu.back();
+    out.menu.pop_back();
+    return out;
+}
+
+std::string value_at(const views::Printout& p, std::string_view path) {
+    for (const views::Section& s : p.sections)
+        for (const views::Entry& e : s.entries)
+            for (const views::Cell& c : e.cells)
+                if (c.menu_path == path && !c.empty()) return std::string(c.value());
+    return {};
+}
+
+void add_sections(const views::Printout& p, Page& page) {
+    std::vector<const views::Section*> run;
+    const auto close_run = [&] {
+        if (!run.empty()) page.sections.push_back(settings_section(run));
+        run.clear();
+    };
+    for (const views::Section& s : p.sections) {
+        if (s.entries.empty()) continue;
+        if (!is_setting(s)) {
+            close_run();
+            page.sections.push_back(list_section(p, s, "station-"));
+            continue;
+        }
+        if (!run.empty() && parent_menus(run.front()->entries[0].cells[0]) != parent_menus(s.entries[0].cells[0]))
+            close_run();
+        run.push_back(&s);
+    }
+    close_run();
+}
+
+// One sheet per station with a used entry, in the order the printout first shows them.
+void add_station_sheets(const views::Printout& p, Page& page) {
+    const std::string station = language_text(p.language, kStationText);
+    std::vector<std::string> numbers;
+    for (const views::Section& s : p.sections)
+        for (const views::Entry& e : s.entries)
+            if (e.entity_kind == KDS_ENTITY_STATION && e.used() && !e.entity.empty() &&
+                std::find(numbers.begin(), numbers.end(), trimmed(e.entity)) == numbers.end())
+                numbers.push_back(trimmed(e.entity));
+    for (const std::string& number : numbers) {
+        Sheet sheet{"station-" + id_part(number), station + " " + number, "", number, {}};
+        for (const views::EntityEntry& found : views::entries_of(p, KDS_ENTITY_STATION, number)) {
+            Section group;
+            group.id = section_id(*found.section);
+            group.settings = true;
+            const Numbering n = numbering_of(p, *found.section);
+            for (size_t i = n.in_cells ? 1 : 0; i < found.entry->cells.size(); ++i) {
+                const views::Cell& c = found.entry->cells[i];
+                group.rows.push_back({c.empty() ? Mark::Unused : Mark::Plain, label_of(c), {std::string(c.value())}, {}, {}});
+                if (c.menu_path == kStationNamePath && !c.empty()) sheet.name = c.value();
+            }
+            for (const Section& listed : page.sections)
+                if (listed.id == group.id) group.title = listed.title;
+            sheet.groups.push_back(std::move(group));
+        }
+        page.sheets.push_back(std::move(sheet));
+    }
+    if (!page.sheets.empty()) page.sheets_title = language_text(p.language, kStationsText);
+}
+
+}  // namespace
+
+Page printout_page(const views::Printout& printout, const Source& source, const Printing& printing) {
+    Page page;
+    const int language = printout.language >= 0 && size_t(printout.language) < std::size(kLanguageTags) ? printout.language : 0;
+    page.lang = kLanguageTags[language];
+    page.kind = printing.short_script ? "Short printout" : "Printout";
+    page.installation = value_at(printout, kSystemNamePath);
+    if (page.installation.empty()) page.installation = source.file;
+    page.date = source.date;
+    page.file = source.file;
+    page.facts = {{"File", source.file},
+                  {"Date", source.date.empty() ? "unknown" : source.date},
+                  {"Language", printing.language},
+                  {"Script", printing.short_script ? "short" : "main"}};
+    add_sections(printout, page);
+    add_station_sheets(printout, page);
+    return page;
+}
+
+}  // namespace page
