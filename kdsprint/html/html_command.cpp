@@ -29,7 +29,8 @@ page::Source source_of(const char* path) {
 
 bool walk(const Options& o, const char* path, void* kds, views::Printout& printout) {
     if (views::build_printout(o.has("--short") ? 1 : 0, kds, printout)) return true;
-    std::fprintf(stderr, "kdsprint: cannot walk the printout of %s: out of memory\n", shown_name(path).c_str());
+    std::fprintf(stderr, "kdsprint: cannot walk the printout of %s: out of memory\n",
+                 shown_name(path).c_str());
     return false;
 }
 
@@ -43,9 +44,22 @@ int write_page(const Options& o, const page::Page& p) {
     });
 }
 
+int run_change_page(const Options& o) {
+    LoadedKds old_kds, new_kds;
+    if (!load_kds(o, o.operands[0], old_kds) || !load_kds(o, o.operands[1], new_kds)) return kUsage;
+    views::Printout old_printout, new_printout;
+    if (!walk(o, o.operands[0], old_kds.kds, old_printout) ||
+        !walk(o, o.operands[1], new_kds.kds, new_printout))
+        return kWriteFailed;
+    const page::Printing printing{language_name(new_printout.language), o.has("--short")};
+    return write_page(o, page::change_page(old_printout, new_printout, source_of(o.operands[0]),
+                                           source_of(o.operands[1]), printing));
+}
+
 }  // namespace
 
 int run_html(const Options& o) {
+    if (o.operands.size() == 2) return run_change_page(o);
     LoadedKds kds;
     if (!load_kds(o, o.operands[0], kds)) return kUsage;
     views::Printout printout;

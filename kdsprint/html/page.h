@@ -27,6 +27,7 @@ struct Row {
     std::vector<std::string> cells;      // a list's cells, its number first; a setting's value
     std::vector<std::string> old_cells;  // Changed: the cells before, as many as cells
     std::string sheet;                   // id of the sheet the number links to; empty: none
+    std::string key;                     // pairs the row with its row in another printout
 };
 
 struct Section {

@@ -47,7 +47,8 @@ std::vector<std::string> common_prefix(std::vector<std::string> a, const std::ve
 }
 
 bool is_setting(const views::Section& s) {
-    return s.entries.size() == 1 && s.entries[0].kind == views::LineKind::Setting && s.entries[0].cells.size() == 1;
+    return s.entries.size() == 1 && s.entries[0].kind == views::LineKind::Setting &&
+           s.entries[0].cells.size() == 1;
 }
 
 std::vector<std::string> parent_menus(const views::Cell& c) {
@@ -58,8 +59,9 @@ std::vector<std::string> parent_menus(const views::Cell& c) {
 
 // The entry whose cells lay out the section's columns: the one with the most.
 const views::Entry& widest_entry(const views::Section& s) {
-    return *std::max_element(s.entries.begin(), s.entries.end(),
-                             [](const views::Entry& a, const views::Entry& b) { return a.cells.size() < b.cells.size(); });
+    return *std::max_element(
+        s.entries.begin(), s.entries.end(),
+        [](const views::Entry& a, const views::Entry& b) { return a.cells.size() < b.cells.size(); });
 }
 
 // A list whose entries print their number: it heads the row, and its title is what the heading
@@ -75,7 +77,8 @@ Numbering numbering_of(const views::Printout& p, const views::Section& s) {
     for (const views::Entry& e : s.entries) {
         if (e.entity.empty()) continue;
         n.numbered = true;
-        n.in_cells = !e.cells.empty() && e.cells[0].menu_path.empty() && e.cells[0].value() == trimmed(e.entity);
+        n.in_cells =
+            !e.cells.empty() && e.cells[0].menu_path.empty() && e.cells[0].value() == trimmed(e.entity);
         break;
     }
     if (!n.numbered) return n;
@@ -85,7 +88,8 @@ Numbering numbering_of(const views::Printout& p, const views::Section& s) {
     for (const size_t h : s.heading) {
         if (n.in_cells) break;
         const std::string& bytes = p.lines[h].bytes;
-        n.title = trimmed(to_utf8(std::string_view(bytes).substr(0, std::min<size_t>(first, bytes.size())), p.code_page));
+        n.title = trimmed(
+            to_utf8(std::string_view(bytes).substr(0, std::min<size_t>(first, bytes.size())), p.code_page));
         if (!n.title.empty()) break;
     }
     if (n.in_cells) n.title = layout.cells[0].title;
@@ -100,7 +104,8 @@ std::string list_title(const views::Section& s, const Section& laid_out) {
     const size_t first = laid_out.numbered ? 1 : 0;
     if (!s.title.empty() && (first == 0 || s.title != laid_out.columns[0].text)) {
         bool a_column = false;
-        for (size_t i = first; i < laid_out.columns.size(); ++i) a_column |= laid_out.columns[i].text == s.title;
+        for (size_t i = first; i < laid_out.columns.size(); ++i)
+            a_column |= laid_out.columns[i].text == s.title;
         if (!a_column || laid_out.columns.size() - first == 1) return s.title;
     }
     std::string title;
@@ -132,12 +137,16 @@ Section list_section(const views::Printout& p, const views::Section& s, const st
     const views::Entry& layout = widest_entry(s);
     out.numbered = n.numbered;
     if (n.numbered) out.columns.push_back({n.title, {}, ""});
-    for (size_t i = n.in_cells ? 1 : 0; i < layout.cells.size(); ++i) out.columns.push_back(label_of(layout.cells[i]));
+    for (size_t i = n.in_cells ? 1 : 0; i < layout.cells.size(); ++i)
+        out.columns.push_back(label_of(layout.cells[i]));
     out.menu = list_menu(layout);
     out.title = list_title(s, out);
     for (const views::Entry& e : s.entries) {
         Row r;
         r.mark = e.used() ? Mark::Plain : Mark::Unused;
+        r.key = std::to_string(e.index);
+        for (const Row& earlier : out.rows)
+            if (earlier.key == r.key) r.key += "+";
         if (n.numbered) r.cells.push_back(trimmed(e.entity));
         for (size_t i = n.in_cells ? 1 : 0; i < e.cells.size(); ++i) r.cells.emplace_back(e.cells[i].value());
         if (!sheet_prefix.empty() && e.entity_kind == KDS_ENTITY_STATION && e.used() && !e.entity.empty())
@@ -147,9 +156,14 @@ Section list_section(const views::Printout& p, const views::Section& s, const st
     return out;
 }
 
-Row setting_row(const views::Entry& e) {
-    const views::Cell& c = e.cells[0];
-    return {c.empty() ? Mark::Unused : Mark::Plain, label_of(c), {std::string(c.value())}, {}, {}};
+Row setting_row(const views::Section& s) {
+    const views::Cell& c = s.entries[0].cells[0];
+    return {c.empty() ? Mark::Unused : Mark::Plain,
+            label_of(c),
+            {std::string(c.value())},
+            {},
+            {},
+            std::to_string(s.position)};
 }
 
 // Single settings in a row that sit in one menu make one table, named after that menu.
@@ -157,7 +171,7 @@ Section settings_section(const std::vector<const views::Section*>& run) {
     Section out;
     out.id = section_id(*run.front());
     out.settings = true;
-    for (const views::Section* s : run) out.rows.push_back(setting_row(s->entries[0]));
+    for (const views::Section* s : run) out.rows.push_back(setting_row(*s));
     const views::Cell& first = run.front()->entries[0].cells[0];
     out.menu = parent_menus(first);
     if (run.size() == 1 || out.menu.empty()) {
@@ -190,7 +204,8 @@ void add_sections(const views::Printout& p, Page& page) {
             page.sections.push_back(list_section(p, s, "station-"));
             continue;
         }
-        if (!run.empty() && parent_menus(run.front()->entries[0].cells[0]) != parent_menus(s.entries[0].cells[0]))
+        if (!run.empty() &&
+            parent_menus(run.front()->entries[0].cells[0]) != parent_menus(s.entries[0].cells[0]))
             close_run();
         run.push_back(&s);
     }
@@ -215,7 +230,12 @@ void add_station_sheets(const views::Printout& p, Page& page) {
             const Numbering n = numbering_of(p, *found.section);
             for (size_t i = n.in_cells ? 1 : 0; i < found.entry->cells.size(); ++i) {
                 const views::Cell& c = found.entry->cells[i];
-                group.rows.push_back({c.empty() ? Mark::Unused : Mark::Plain, label_of(c), {std::string(c.value())}, {}, {}});
+                group.rows.push_back({c.empty() ? Mark::Unused : Mark::Plain,
+                                      label_of(c),
+                                      {std::string(c.value())},
+                                      {},
+                                      {},
+                                      {}});
                 if (c.menu_path == kStationNamePath && !c.empty()) sheet.name = c.value();
             }
             for (const Section& listed : page.sections)
@@ -227,23 +247,162 @@ void add_station_sheets(const views::Printout& p, Page& page) {
     if (!page.sheets.empty()) page.sheets_title = language_text(p.language, kStationsText);
 }
 
-}  // namespace
-
-Page printout_page(const views::Printout& printout, const Source& source, const Printing& printing) {
+// The page's title and facts, and its sections and sheets.
+Page laid_out(const views::Printout& printout, const Source& source, const Printing& printing) {
     Page page;
-    const int language = printout.language >= 0 && size_t(printout.language) < std::size(kLanguageTags) ? printout.language : 0;
+    const int language = printout.language >= 0 && size_t(printout.language) < std::size(kLanguageTags)
+                             ? printout.language
+                             : 0;
     page.lang = kLanguageTags[language];
-    page.kind = printing.short_script ? "Short printout" : "Printout";
     page.installation = value_at(printout, kSystemNamePath);
     if (page.installation.empty()) page.installation = source.file;
     page.date = source.date;
     page.file = source.file;
+    add_sections(printout, page);
+    add_station_sheets(printout, page);
+    return page;
+}
+
+bool used(const Row& r) { return r.mark != Mark::Unused; }
+
+// A row of new against its row in old (null: none); false when nothing changed.
+bool compare_rows(const Row* old_row, Row& row) {
+    const bool was = old_row != nullptr && used(*old_row);
+    if (old_row != nullptr && old_row->cells == row.cells) return false;
+    if (!was && !used(row)) return false;
+    row.mark = !was ? Mark::Added : !used(row) ? Mark::Removed : Mark::Changed;
+    if (row.mark == Mark::Removed) row.cells = old_row->cells;
+    if (row.mark == Mark::Changed) row.old_cells = old_row->cells;
+    return true;
+}
+
+const Row* find_row(const Section* s, const std::string& key) {
+    if (s == nullptr) return nullptr;
+    for (const Row& r : s->rows)
+        if (r.key == key) return &r;
+    return nullptr;
+}
+
+// The rows of a section that changed; old's rows that new lacks count as removed.
+Section changed_rows(const Section* old_section, Section section) {
+    std::vector<Row> rows;
+    for (Row& r : section.rows)
+        if (compare_rows(find_row(old_section, r.key), r)) rows.push_back(std::move(r));
+    if (old_section != nullptr)
+        for (const Row& r : old_section->rows)
+            if (used(r) && find_row(&section, r.key) == nullptr)
+                rows.push_back(r), rows.back().mark = Mark::Removed;
+    section.rows = std::move(rows);
+    return section;
+}
+
+const Section* find_section(const std::vector<Section>& sections, const std::string& id) {
+    for (const Section& s : sections)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+// What an entry is called in the change list: "Station 102", the section's title and number, or
+// the section's title.
+std::string entry_name(const Section& s, const Row& r, const std::string& station) {
+    if (!s.numbered || r.cells.empty() || r.cells[0].empty()) return s.title;
+    return r.sheet.empty() ? s.title + " " + r.cells[0] : station + " " + r.cells[0];
+}
+
+std::string cell_label(const Label& l) { return l.digits.empty() ? l.text : l.text + " [" + l.digits + "]"; }
+
+// "Name [1412] Sales # 1 → Sales manager" for each changed cell of a row.
+std::vector<std::string> cell_changes(const Section& s, const Row& r) {
+    std::vector<std::string> out;
+    const std::string arrow = " \xE2\x86\x92 ";
+    if (s.settings) {
+        out.push_back(r.old_cells.empty() ? "" : r.old_cells[0] + arrow + r.cells[0]);
+        return out;
+    }
+    for (size_t i = s.numbered ? 1 : 0; i < r.cells.size() && i < s.columns.size(); ++i)
+        if (i < r.old_cells.size() && r.old_cells[i] != r.cells[i])
+            out.push_back(cell_label(s.columns[i]) + " " + r.old_cells[i] + arrow + r.cells[i]);
+    return out;
+}
+
+// "Terminal type Standard, Name Sales # 3": the values of an added or removed row.
+std::string values_of(const Section& s, const Row& r) {
+    std::string out;
+    for (size_t i = s.numbered ? 1 : 0; i < r.cells.size() && i < s.columns.size(); ++i)
+        if (!r.cells[i].empty()) out += (out.empty() ? "" : ", ") + s.columns[i].text + " " + r.cells[i];
+    return out;
+}
+
+// The change list: a line per changed cell, a line per added or removed entry; a station added
+// or removed in several sections is one line.
+void add_change_list(Page& page, const std::string& station) {
+    std::vector<std::string> whole;  // stations added or removed, already listed
+    for (const Section& s : page.sections) {
+        for (const Row& r : s.rows) {
+            const std::string name = s.settings ? cell_label(r.label) : entry_name(s, r, station);
+            const std::string& target = s.id;
+            if (r.mark == Mark::Changed) {
+                for (const std::string& c : cell_changes(s, r))
+                    page.changes.push_back({name + ": " + c, target});
+                continue;
+            }
+            const bool added = r.mark == Mark::Added;
+            if (!r.sheet.empty() && std::find(whole.begin(), whole.end(), r.sheet) != whole.end()) continue;
+            std::string values = values_of(s, r);
+            if (!r.sheet.empty()) {
+                whole.push_back(r.sheet);
+                values.clear();
+                for (const Section& other : page.sections)
+                    for (const Row& o : other.rows)
+                        if (o.sheet == r.sheet && o.mark == r.mark)
+                            values += (values.empty() ? "" : ", ") + values_of(other, o);
+            }
+            std::string line = name + ": " + (added ? "added" : "removed");
+            if (!values.empty()) line += " \xE2\x80\x94 " + values;
+            page.changes.push_back({line, target});
+        }
+    }
+}
+
+}  // namespace
+
+Page change_page(const views::Printout& old_printout, const views::Printout& new_printout,
+                 const Source& old_source, const Source& new_source, const Printing& printing) {
+    const Page before = laid_out(old_printout, old_source, printing);
+    Page page = laid_out(new_printout, new_source, printing);
+    page.kind = "Changes";
+    page.change = true;
+    page.file = old_source.file + " \xE2\x86\x92 " + new_source.file;
+    page.facts = {{"Old", old_source.file + (old_source.date.empty() ? "" : ", " + old_source.date)},
+                  {"New", new_source.file + (new_source.date.empty() ? "" : ", " + new_source.date)},
+                  {"Language", printing.language},
+                  {"Script", printing.short_script ? "short" : "main"}};
+    std::vector<Section> changed;
+    for (Section& s : page.sections) {
+        Section rows = changed_rows(find_section(before.sections, s.id), std::move(s));
+        if (!rows.rows.empty()) changed.push_back(std::move(rows));
+    }
+    for (const Section& s : before.sections)
+        if (find_section(page.sections, s.id) == nullptr) {
+            Section rows =
+                changed_rows(&s, Section{s.id, s.title, s.menu, s.settings, s.numbered, s.columns, {}});
+            if (!rows.rows.empty()) changed.push_back(std::move(rows));
+        }
+    page.sections = std::move(changed);
+    page.sheets.clear();
+    add_change_list(page, language_text(new_printout.language, kStationText));
+    for (Section& s : page.sections)
+        for (Row& r : s.rows) r.sheet.clear();  // the change page has no sheets
+    return page;
+}
+
+Page printout_page(const views::Printout& printout, const Source& source, const Printing& printing) {
+    Page page = laid_out(printout, source, printing);
+    page.kind = printing.short_script ? "Short printout" : "Printout";
     page.facts = {{"File", source.file},
                   {"Date", source.date.empty() ? "unknown" : source.date},
                   {"Language", printing.language},
                   {"Script", printing.short_script ? "short" : "main"}};
-    add_sections(printout, page);
-    add_station_sheets(printout, page);
     return page;
 }
 

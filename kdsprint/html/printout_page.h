@@ -21,4 +21,9 @@ struct Printing {
 
 Page printout_page(const views::Printout& printout, const Source& source, const Printing& printing);
 
+// The change from old to new: the change list, then every section with a changed row, its rows
+// added, removed or changed, old cells beside new. Printing names new's language.
+Page change_page(const views::Printout& old_printout, const views::Printout& new_printout,
+                 const Source& old_source, const Source& new_source, const Printing& printing);
+
 }  // namespace page
