@@ -8,6 +8,11 @@
 extern "C" {
 #endif
 
+/* One printout at a time per process: every entry point takes a process-wide busy flag. A call
+   made while another printout or walk runs (in another thread, or from a walk's visit) returns 0
+   at once, creates and writes no file, and sets errno to EBUSY; the host may call again later.
+   Calls one after another, from any thread, need nothing more. */
+
 /* Writes the printout of one KDS into file_name; mode 1 prints the short script.
    Returns 1 when done, 0 when the output file cannot be created or written. */
 int PrintKDS(int mode, void *kds, const char *file_name);
@@ -34,6 +39,115 @@ typedef struct KdsChangeCounts {
 /* PrintChangesKDS that also fills counts (when not null) with what it wrote. */
 int PrintChangesKDSCounted(int mode, void *kds1, void *kds2, const char *name1, const char *name2,
                            const char *out_name, KdsChangeCounts *counts);
+
+/* The typed walk: the printout as data, one call per item line.
+
+   WalkKDS runs the same print script as PrintKDS, writes no file, and hands every item line to
+   visit in printout order: the lines' bytes concatenated are exactly the bytes PrintKDS writes for
+   the same mode and KDS. Every pointer in a KdsLine (and its cells and headings) is valid during
+   that call of visit only. Texts are code-page bytes of the printout's language (KdsLine.language,
+   0..26 as in table 10: 0 German ... 17 Russian (Windows-1251) ... 21 Chinese (GBK) ... 26 Catalan);
+   the strings are NUL-terminated, the line and heading bytes are counted and not terminated.
+
+   Lines:
+   - KDS_LINE_OTHER: the printout's first empty line (its leading line end, a line of its own), and
+     every line whose body prints no value: empty lines, titles that no list follows.
+   - KDS_LINE_HEADING: a heading line of a list (its title, its column titles, the line of menu
+     paths): the lines that the difference printout repeats above a changed entry.
+   - KDS_LINE_ENTRY: one entry of a list: a station, a trunk, a port, a slot, a numbered row.
+   - KDS_LINE_SETTING: a single setting, titled on its own line ("Music on hold [1134]  On").
+   One item line may hold several physical lines (an entry and the empty line after its list): all
+   of its bytes are in KdsLine.bytes, line ends included.
+
+   Cells of an entry or a setting line: the line from its first printed byte is cut where each value
+   begins; a cell reaches to the next cell or to the end of its physical line (width), and its text
+   is its bytes without the trailing blanks (an absent value: "" or its run of "-").
+   - KDS_CELL_KEY: what the line prints to name the entry (the call number of a station, the slot
+     and port "0102" of a port, the number "01" of a numbered row) or a fixed label before a value.
+   - KDS_CELL_VALUE: a value from the KDS.
+   Which header belongs to which cell:
+   - Entries: the column titles and menu paths are those of the heading lines above the list. A
+     title or a path covers the columns from where it starts to where the next one on its line
+     starts (the last one: to the end of the line); a cell takes the title and the path covering
+     its start column, from the lowest heading line that has one there. So a value indented under
+     its title, or a value wider than its title's column, keeps that title as long as it starts
+     under it. Numbered column titles ("1 2 3 ... 16" above the flags of a station, the digits of
+     the numbering plan rows) are titles like the others: each covers the value starting under it.
+     A path printed beside a list's title ("Interface [32511]") covers the whole width of the list,
+     unless a lower heading line gives a column its own.
+   - Settings: the titles of the line itself go to its value cells in order; a cell past the last
+     title takes the last title. A cell's path is its title's path, else the line's last path.
+   - Entries whose row holds two entries (two numbered columns side by side) give each its key
+     cell and its value cell.
+
+   Entities: what the entry index of a list counts.
+   - KDS_ENTITY_NONE: a setting, a heading, any line that is no list entry.
+   - KDS_ENTITY_STATION: lists with a row per station; entity is its call number as printed ("" for
+     a station without one), entity_index the station (0..375, 436 on).
+   - KDS_ENTITY_TRUNK: lists with a row per trunk port; entity is the slot and port as printed
+     ("0102"), entity_index the trunk number (0..59).
+   - KDS_ENTITY_PORT: lists with a row per port of a module; entity is the slot and port as printed,
+     entity_index the slot * 100 + port (0-based).
+   - KDS_ENTITY_SLOT: the list of slots; entity is the slot as printed, entity_index the slot.
+   - KDS_ENTITY_ROW: any other numbered list (charge factors, numbering plan rows, speed dialing...):
+     entity is the number the row prints first ("01", "000") or "", entity_index the entry index. */
+enum KdsLineKind { KDS_LINE_OTHER = 0, KDS_LINE_HEADING = 1, KDS_LINE_ENTRY = 2, KDS_LINE_SETTING = 3 };
+enum KdsEntityKind {
+    KDS_ENTITY_NONE = 0,
+    KDS_ENTITY_STATION = 1,
+    KDS_ENTITY_TRUNK = 2,
+    KDS_ENTITY_PORT = 3,
+    KDS_ENTITY_SLOT = 4,
+    KDS_ENTITY_ROW = 5
+};
+enum KdsCellKind { KDS_CELL_VALUE = 0, KDS_CELL_KEY = 1 };
+
+/* One cell of an entry or setting line. */
+typedef struct KdsCell {
+    int kind;                      /* KDS_CELL_VALUE or KDS_CELL_KEY */
+    const char *title;             /* its column title as printed, or "" */
+    const char *menu_path;         /* the digits of its menu path without brackets ("1412"), or "" */
+    const char *const *menu_names; /* the names of the menus of that path, top level first */
+    unsigned menu_depth;           /* entries of menu_names; 0 when there is no path */
+    unsigned offset;               /* where the cell starts in KdsLine.bytes */
+    unsigned column;               /* where it starts in its physical line, 0 first */
+    unsigned width;                /* columns to the next cell or to the end of its physical line */
+    const char *text;              /* the cell's bytes as printed, trailing blanks left out */
+    unsigned text_size;
+} KdsCell;
+
+/* Bytes of one line as printed, line ends included. */
+typedef struct KdsText {
+    const char *bytes;
+    unsigned size;
+} KdsText;
+
+/* One item line of the printout. */
+typedef struct KdsLine {
+    int kind;                 /* KdsLineKind */
+    unsigned position;        /* entry of the print script, 0 first */
+    unsigned item;            /* print item, 0..374 */
+    unsigned index;           /* entry index of the item's list, as the line was printed */
+    int entity_kind;          /* KdsEntityKind */
+    const char *entity;       /* the entity's number as printed, or "" */
+    unsigned entity_index;    /* station, trunk, port, slot or entry index; 0 for none */
+    int language;             /* 0..26: the language (and code page) of every text */
+    const char *bytes;        /* exactly what PrintKDS writes for this line */
+    unsigned size;
+    const KdsText *headings;  /* entries and headings: the heading lines of their list above them */
+    unsigned heading_count;
+    const KdsCell *cells;     /* entries and settings: the line's cells, left to right */
+    unsigned cell_count;
+    int has_values;           /* some value cell holds more than blanks and "-" */
+} KdsLine;
+
+/* Returns non-zero to stop the walk. */
+typedef int (*KdsVisit)(void *user, const KdsLine *line);
+
+/* Walks the printout of kds (mode 1: the short script), calling visit(user, line) for every item
+   line in order. Returns 1 when every line was visited, 0 when visit stopped the walk or is null.
+   Like the other entry points it is not re-entrant: visit must not call into this library. */
+int WalkKDS(int mode, void *kds, KdsVisit visit, void *user);
 
 /* clang-format on */
 #ifdef __cplusplus

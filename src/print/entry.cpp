@@ -1,4 +1,9 @@
-// The exported entry points.
+// The exported entry points. A printout works in process-wide state (the output buffer, the line,
+// the selected KDS): each call takes the busy flag first, and a call that finds it taken returns
+// at once instead of writing into the other's printout.
+#include <atomic>
+#include <cerrno>
+
 #include "kdsprint.h"
 #include "print/delta.h"
 #include "print/output.h"
@@ -6,21 +11,39 @@
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace {
+
+std::atomic<bool> g_busy{false};
+
+// print(), unless another printout runs: then 0 and errno EBUSY, with nothing written.
+template <typename Print>
+int exclusive(Print print) {
+    if (g_busy.exchange(true, std::memory_order_acquire)) {
+        errno = EBUSY;
+        return 0;
+    }
+    const int result = print();
+    g_busy.store(false, std::memory_order_release);
+    return result;
+}
+
+}  // namespace
+
 KDSPRINT_EXPORT int PrintKDS(int mode, void* kds, const char* file_name) {
-    return print_kds(mode, kds, file_name);
+    return exclusive([&] { return print_kds(mode, kds, file_name); });
 }
 
 KDSPRINT_EXPORT int PrintDeltaKDS(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                                   const char* out_name) {
-    return print_delta_kds(mode, kds1, kds2, name1, name2, out_name);
+    return exclusive([&] { return print_delta_kds(mode, kds1, kds2, name1, name2, out_name); });
 }
 
 KDSPRINT_EXPORT int PrintChangesKDS(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                                     const char* out_name) {
-    return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, nullptr);
+    return exclusive([&] { return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, nullptr); });
 }
 
 KDSPRINT_EXPORT int PrintChangesKDSCounted(int mode, void* kds1, void* kds2, const char* name1,
                                            const char* name2, const char* out_name, KdsChangeCounts* counts) {
-    return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, counts);
+    return exclusive([&] { return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, counts); });
 }
