@@ -47,8 +47,16 @@ std::vector<std::string> common_prefix(std::vector<std::string> a, const std::ve
 }
 
 bool is_setting(const views::Section& s) {
-    return s.entries.size() == 1 && s.entries[0].kind == views::LineKind::Setting &&
-           s.entries[0].cells.size() == 1;
+    return std::all_of(s.entries.begin(), s.entries.end(), [](const views::Entry& e) {
+        return e.kind == views::LineKind::Setting && !e.cells.empty();
+    });
+}
+
+// The cell that titles a setting: its first value cell, or its first cell.
+const views::Cell& setting_cell(const views::Entry& e) {
+    for (const views::Cell& c : e.cells)
+        if (!c.key) return c;
+    return e.cells[0];
 }
 
 std::vector<std::string> parent_menus(const views::Cell& c) {
@@ -96,7 +104,9 @@ Numbering numbering_of(const views::Printout& p, const views::Section& s) {
     return n;
 }
 
-std::string section_id(const views::Section& s) { return "s-" + std::to_string(s.position); }
+// Sections are laid out only when they have entries; the first one's script position names them.
+unsigned position_of(const views::Section& s) { return s.entries.empty() ? 0 : s.entries[0].position; }
+std::string section_id(const views::Section& s) { return "s-" + std::to_string(position_of(s)); }
 
 // The title of a list: its own, or when it has none (its first column's stands for it), the
 // titles of its columns.
@@ -156,26 +166,29 @@ Section list_section(const views::Printout& p, const views::Section& s, const st
     return out;
 }
 
-Row setting_row(const views::Section& s) {
-    const views::Cell& c = s.entries[0].cells[0];
-    return {c.empty() ? Mark::Unused : Mark::Plain,
-            label_of(c),
-            {std::string(c.value())},
-            {},
-            {},
-            std::to_string(s.position)};
+// A setting's row: its title and menu path, and its values (a setting may print several).
+Row setting_row(const views::Entry& e) {
+    const views::Cell& c = setting_cell(e);
+    std::string value;
+    bool used = false;
+    for (const views::Cell& v : e.cells) {
+        if (v.key) continue;
+        value += (value.empty() ? "" : " ") + std::string(v.value());
+        used |= !v.empty();
+    }
+    return {used ? Mark::Plain : Mark::Unused, label_of(c), {value}, {}, {}, std::to_string(e.position)};
 }
 
 // Single settings in a row that sit in one menu make one table, named after that menu.
-Section settings_section(const std::vector<const views::Section*>& run) {
+Section settings_section(const std::vector<const views::Entry*>& run, const std::string& fallback_title) {
     Section out;
-    out.id = section_id(*run.front());
+    out.id = "s-" + std::to_string(run.front()->position);
     out.settings = true;
-    for (const views::Section* s : run) out.rows.push_back(setting_row(*s));
-    const views::Cell& first = run.front()->entries[0].cells[0];
+    for (const views::Entry* e : run) out.rows.push_back(setting_row(*e));
+    const views::Cell& first = setting_cell(*run.front());
     out.menu = parent_menus(first);
     if (run.size() == 1 || out.menu.empty()) {
-        out.title = first.title.empty() ? run.front()->title : first.title;
+        out.title = first.title.empty() ? fallback_title : first.title;
         return out;
     }
     out.title = out.menu.back();
@@ -192,9 +205,10 @@ std::string value_at(const views::Printout& p, std::string_view path) {
 }
 
 void add_sections(const views::Printout& p, Page& page) {
-    std::vector<const views::Section*> run;
+    std::vector<const views::Entry*> run;
+    std::string run_title;
     const auto close_run = [&] {
-        if (!run.empty()) page.sections.push_back(settings_section(run));
+        if (!run.empty()) page.sections.push_back(settings_section(run, run_title));
         run.clear();
     };
     for (const views::Section& s : p.sections) {
@@ -204,10 +218,12 @@ void add_sections(const views::Printout& p, Page& page) {
             page.sections.push_back(list_section(p, s, "station-"));
             continue;
         }
-        if (!run.empty() &&
-            parent_menus(run.front()->entries[0].cells[0]) != parent_menus(s.entries[0].cells[0]))
-            close_run();
-        run.push_back(&s);
+        for (const views::Entry& e : s.entries) {
+            if (!run.empty() && parent_menus(setting_cell(*run.front())) != parent_menus(setting_cell(e)))
+                close_run();
+            if (run.empty()) run_title = s.title;
+            run.push_back(&e);
+        }
     }
     close_run();
 }
@@ -248,7 +264,7 @@ void add_station_sheets(const views::Printout& p, Page& page) {
 }
 
 // The page's title and facts, and its sections and sheets.
-Page laid_out(const views::Printout& printout, const Source& source, const Printing& printing) {
+Page laid_out(const views::Printout& printout, const Source& source) {
     Page page;
     const int language = printout.language >= 0 && size_t(printout.language) < std::size(kLanguageTags)
                              ? printout.language
@@ -368,8 +384,8 @@ void add_change_list(Page& page, const std::string& station) {
 
 Page change_page(const views::Printout& old_printout, const views::Printout& new_printout,
                  const Source& old_source, const Source& new_source, const Printing& printing) {
-    const Page before = laid_out(old_printout, old_source, printing);
-    Page page = laid_out(new_printout, new_source, printing);
+    const Page before = laid_out(old_printout, old_source);
+    Page page = laid_out(new_printout, new_source);
     page.kind = "Changes";
     page.change = true;
     page.file = old_source.file + " \xE2\x86\x92 " + new_source.file;
@@ -397,7 +413,7 @@ Page change_page(const views::Printout& old_printout, const views::Printout& new
 }
 
 Page printout_page(const views::Printout& printout, const Source& source, const Printing& printing) {
-    Page page = laid_out(printout, source, printing);
+    Page page = laid_out(printout, source);
     page.kind = printing.short_script ? "Short printout" : "Printout";
     page.facts = {{"File", source.file},
                   {"Date", source.date.empty() ? "unknown" : source.date},
