@@ -11,6 +11,7 @@
 #include "external/dtb.h"
 #include "print/delta.h"
 #include "print/delta_internal.h"
+#include "print/line.h"
 #include "print/output.h"
 #include "print/print_state.h"
 #include "print/run.h"
@@ -62,6 +63,12 @@ void put_chars(const char* text, size_t count) {
 
 void put_text(const char* text) { put_chars(text, std::strlen(text)); }
 
+// A text of the title (a file name, a date, a time): control characters print as '?', as in record
+// text, since a host passes whatever names its files have.
+void put_title_text(const char* text) {
+    for (; *text != '\0'; ++text) out_put_byte(record_char(uint8_t(*text)));
+}
+
 void put_line(const LineBuffer& line) { out_put_bytes(line.bytes, line_size(line)); }
 
 // Bytes that the difference printout writes itself end their lines with CR LF, whatever the KDS says.
@@ -80,7 +87,7 @@ void put_title(const char* format, const char* const (&texts)[kTitleTexts]) {
         put_chars(literal, size_t(p - literal));
         ++p;
         if (*p == 's') {
-            put_text(texts[next++]);
+            put_title_text(texts[next++]);
         } else {
             put_chars(p, 1);  // "%%"
         }

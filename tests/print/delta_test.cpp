@@ -293,6 +293,19 @@ TEST_F(DeltaTest, LongNamesKeepTheirDates) {
               head(name1 + " 7.03.2004 9:05 / " + name2 + " 1.10.2010 0:00"));
 }
 
+// Control characters of the names print as '?', as record text does: a name can neither add a
+// line to the title nor send a terminal an escape sequence. Both views write the same title.
+TEST_F(DeltaTest, ControlCharactersOfTheNamesPrintAsQuestionMarks) {
+    TestKds first("kds 1\n"), second("kds 1\n");
+    const std::string title = std::string("x?]0;pwned??FAKE.kds ") + kUnknown + " / b?\xE9? " + kUnknown;
+    EXPECT_EQ(delta_output(first, second, "x\x1B]0;pwned\a\nFAKE.kds", "b\x7F\xE9\r"), head(title));
+    const std::string out = temp_path("changes.txt");
+    ASSERT_EQ(print_changes_kds(1, first.get(), second.get(), "x\x1B]0;pwned\a\nFAKE.kds", "b\x7F\xE9\r",
+                                out.c_str(), nullptr),
+              1);
+    EXPECT_NE(read_file(out).find(title), std::string::npos) << read_file(out);
+}
+
 int g_allocations_left = 0;
 void* allocate_some(size_t size) { return g_allocations_left-- > 0 ? std::malloc(size) : nullptr; }
 
