@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +22,20 @@ namespace {
 // The temporary file that a terminating signal removes; empty when there is none.
 char g_temp[PATH_MAX];
 
+bool g_page = false;  // page_standard_output() was called: the first write starts the pager
+pid_t g_pager = 0;    // the pager that reads standard output; 0: none
+
+// The pager's end of the output, then the pager: the terminal is its own until it quits.
+void wait_for_pager() {
+    if (g_pager == 0) return;
+    close(STDOUT_FILENO);
+    while (waitpid(std::exchange(g_pager, 0), nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 void remove_temp_and_end(int signal) {
     if (g_temp[0] != '\0') unlink(g_temp);
+    wait_for_pager();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -158,7 +171,43 @@ int deliver(const Destination& d, const std::string& target, std::string_view te
     return kOk;
 }
 
+bool on_path(const char* program) {
+    const char* path = std::getenv("PATH");
+    for (std::string_view rest = path != nullptr ? path : "/usr/bin:/bin"; !rest.empty();) {
+        const size_t end = std::min(rest.find(':'), rest.size());
+        const std::string file = std::string(rest.substr(0, end)) + "/" + program;
+        if (access(file.c_str(), X_OK) == 0) return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
+// The pager's command line; empty for none.
+std::string pager_command() {
+    if (const char* pager = std::getenv("PAGER")) return std::string(pager) == "cat" ? "" : pager;
+    return on_path("less") ? "less -FRX" : "";
+}
+
+// Standard output into a pipe to the pager; as it was when the pager cannot start.
+void start_pager() {
+    g_page = false;
+    const std::string command = pager_command();
+    int ends[2];
+    if (command.empty() || pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[0], STDIN_FILENO);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child > 0 && dup2(ends[1], STDOUT_FILENO) >= 0) g_pager = child;
+    close(ends[0]);
+    close(ends[1]);
+}
+
 }  // namespace
+
+void page_standard_output() { g_page = isatty(STDOUT_FILENO) == 1; }
 
 void output_setup() {
     std::signal(SIGPIPE, SIG_DFL);  // a reader that closes the pipe ends the command as it ends others
@@ -203,6 +252,10 @@ char* FileText::room(size_t more) {
 }
 
 bool read_input(const char* path, FileText& text) {
+    if (std::strcmp(path, "-") == 0) {
+        if (read_fd(STDIN_FILENO, text)) return true;
+        return report_failure("read", "standard input", false);
+    }
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return report_failure("open", shown_name(path), false);
     const bool ok = read_fd(fd, text);
@@ -215,7 +268,9 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
     struct stat target, input;
     if (out == nullptr || std::strcmp(out, "-") == 0 || stat(out, &target) != 0) return kOk;
     for (const char* in : inputs) {
-        if (stat(in, &input) != 0 || input.st_dev != target.st_dev || input.st_ino != target.st_ino) continue;
+        if (std::strcmp(in, "-") == 0 || stat(in, &input) != 0 || input.st_dev != target.st_dev ||
+            input.st_ino != target.st_ino)
+            continue;
         std::fprintf(stderr, "kdsprint: the output %s is the input KDS %s; name another output file\n",
                      shown_name(out).c_str(), shown_name(in).c_str());
         return kUsage;
@@ -246,6 +301,7 @@ int write_printout(const char* out, const char* code_page, const std::function<i
 }
 
 int write_stdout(std::string_view text) {
+    if (g_page && !text.empty()) start_pager();
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
         return kOk;
     return report_failure("write", "standard output", kWriteFailed);
@@ -255,6 +311,7 @@ int close_stdout(int status) {
     const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     const int cause = errno;
     const bool closed = std::fclose(stdout) == 0;
+    wait_for_pager();
     if (status != kOk || (flushed && closed)) return status;
     if (!flushed) errno = cause;
     return report_failure("write", "standard output", kWriteFailed);

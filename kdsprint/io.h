@@ -34,7 +34,11 @@ class FileText {
     size_t size_ = 0, capacity_ = 0;
 };
 
-// Reads all of the file at path; false, after a message naming it and the reason, when it cannot.
+// What messages call a KDS read from standard input.
+constexpr const char* kStandardInputName = "<stdin>";
+
+// Reads all of the file at path ("-": standard input); false, after a message naming it and the reason, when
+// it cannot.
 bool read_input(const char* path, FileText& text);
 
 // kUsage after a message when out names one of the inputs (links resolved), else kOk.
@@ -44,6 +48,10 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
 // converted from code_page to UTF-8 unless that is null. An existing file at out is replaced only
 // by a complete printout. kOk, or kWriteFailed after a message.
 int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print);
+
+// From the first write on, standard output goes through the pager when it is a terminal: $PAGER
+// (none when empty or "cat"), else less -FRX when there is one. close_stdout waits for it.
+void page_standard_output();
 
 // Writes text to standard output; kOk, or kWriteFailed after a message.
 int write_stdout(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <iterator>
 
 #include "external/langtab.h"
@@ -55,11 +56,15 @@ std::string language_codes() {
     return codes;
 }
 
-void print_language_table(FILE* to) {
-    std::fprintf(to, "  number  code  language           code page\n");
-    for (unsigned i = 0; i < kLanguageCount; ++i)
-        std::fprintf(to, "  %6u  %-4s  %-17s  %s\n", i, kLanguageCodePages[i].code, kLanguageNames[i],
-                     kLanguageCodePages[i].code_page);
+std::string language_table() {
+    std::string table = "number  code  language           code page\n";
+    for (unsigned i = 0; i < kLanguageCount; ++i) {
+        char row[80];
+        std::snprintf(row, sizeof row, "%6u  %-4s  %-17s  %s\n", i, kLanguageCodePages[i].code,
+                      kLanguageNames[i], kLanguageCodePages[i].code_page);
+        table += row;
+    }
+    return table;
 }
 
 std::string to_utf8(std::string_view text, const char* code_page) {

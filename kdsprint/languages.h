@@ -1,7 +1,6 @@
 // The 27 languages as the command names them: code, number (the language in table 10), name and
 // code page; and the conversion of their code pages to UTF-8.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,8 +12,8 @@ const char* language_code_page(int index);
 const char* const* language_texts(int index);
 // Every code, blank-separated, in the order of their numbers.
 std::string language_codes();
-// The language table: number, code, language, code page, a row each.
-void print_language_table(FILE* to);
+// The language table: a title line, then number, code, language and code page, a row each.
+std::string language_table();
 
 // text from code_page to UTF-8; a byte the code page does not define becomes U+FFFD.
 std::string to_utf8(std::string_view text, const char* code_page);

@@ -44,7 +44,8 @@ std::string system_name_line(const std::string& printout) {
 
 // The printout of the KDS file by the command: a process that printed nothing before.
 std::string print_alone(const std::string& kds, const std::string& mode, const std::string& out) {
-    const std::string cmd = std::string(KDSPRINT_BIN) + " print " + mode + " " + kds + " -o " + out;
+    const std::string cmd =
+        std::string(KDSPRINT_BIN) + " print --codepage " + mode + " " + kds + " -o " + out;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return read_file(out);
 }
@@ -85,8 +86,8 @@ TEST(Isolation, PrintoutAfterAnotherEqualsThePrintoutAlone) {
 
         // The difference printout of A and B after both printouts equals that of a fresh process.
         const std::string a_path = write_temp("a.kds", sample);
-        const std::string cmd = std::string(KDSPRINT_BIN) + " diff " + mode + " " + a_path + " " + b_path +
-                                " -o " + temp_path("diff.txt");
+        const std::string cmd = std::string(KDSPRINT_BIN) + " diff --codepage " + mode + " " + a_path + " " +
+                                b_path + " -o " + temp_path("diff.txt");
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         const std::string delta = temp_path("delta.txt");
         EXPECT_EQ(PrintDeltaKDS(m, a.get(), b.get(), a_path.c_str(), b_path.c_str(), delta.c_str()), 1);

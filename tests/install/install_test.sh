@@ -26,7 +26,7 @@ for f in libdtblib.so liblangtab.so; do
 done
 
 # The installed command finds its libraries by itself (the sanitizer runtime needs no path either).
-env -i ASAN_OPTIONS="${ASAN_OPTIONS:-}" "$prefix/usr/bin/kdsprint" print "$source/examples/sample.kds" \
+env -i ASAN_OPTIONS="${ASAN_OPTIONS:-}" "$prefix/usr/bin/kdsprint" print --codepage "$source/examples/sample.kds" \
     -o "$prefix/printout.txt" || fail "the installed kdsprint does not print the sample"
 cmp "$prefix/printout.txt" "$source/tests/golden/sample.txt" || fail "the installed kdsprint prints other bytes"
 

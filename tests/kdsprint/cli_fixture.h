@@ -25,6 +25,7 @@ struct Result {
 
 struct RunSetup {
     std::string cwd;              // empty: the test's folder
+    std::string in;               // standard input; empty: /dev/null
     std::string out;              // standard output; empty: a file the result reads
     bool closed_pipe = false;     // standard output: a pipe whose reader has gone
     bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE passes it on
@@ -101,7 +102,7 @@ class Cli : public testing::Test {
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         std::signal(SIGPIPE, setup.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = open(setup.in.empty() ? "/dev/null" : setup.in.c_str(), O_RDONLY);
         const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int output = -1;
         if (setup.closed_pipe) {

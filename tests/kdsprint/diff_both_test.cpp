@@ -55,7 +55,7 @@ bool has_line(const std::string& text, const std::string& line) {
 TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
     const std::string old_kds = std::string(KDSPRINT_SOURCE) + "/examples/sample.kds";
     const std::string new_kds = write("changed.kds", changed_sample());
-    Result both = run("diff --both " + old_kds + " " + new_kds);
+    Result both = run("diff --both --codepage " + old_kds + " " + new_kds);
     ASSERT_EQ(both.status, 0) << both.err;
     const std::vector<std::string> removed = marked(both.out, "- "), added = marked(both.out, "+ ");
     auto shows = [](const std::vector<std::string>& lines, const std::string& start) {
@@ -71,10 +71,11 @@ TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
     EXPECT_TRUE(both.err.ends_with(" entries changed, 0 added, 0 removed\n")) << both.err;
     EXPECT_EQ(std::count(both.err.begin(), both.err.end(), '\n'), 1) << both.err;
 
-    const std::string old_print = run("print " + old_kds).out, new_print = run("print " + new_kds).out;
+    const std::string old_print = run("print --codepage " + old_kds).out,
+                      new_print = run("print --codepage " + new_kds).out;
     for (const std::string& line : removed) EXPECT_TRUE(has_line(old_print, line)) << line;
     for (const std::string& line : added) EXPECT_TRUE(has_line(new_print, line)) << line;
-    Result back = run("diff --both " + new_kds + " " + old_kds);
+    Result back = run("diff --both --codepage " + new_kds + " " + old_kds);
     EXPECT_EQ(marked(back.out, "- "), added);
     EXPECT_EQ(marked(back.out, "+ "), removed);
     EXPECT_EQ(back.err, both.err);
@@ -94,14 +95,14 @@ TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
 
 TEST_F(Kdsprint, DiffBothOfIdenticalFilesShowsTheTitleAlone) {
     const std::string kds = write("a.kds", "kds 1\nrecord 714 - - : u16:1\nrecord 55 1 - : str:\"x\"\n");
-    Result both = run("diff --both --short " + kds + " " + kds + " -o " + path("out.txt"));
+    Result both = run("diff --both --short --codepage " + kds + " " + kds + " -o " + path("out.txt"));
     EXPECT_EQ(both.status, 0);
     EXPECT_EQ(both.err, "no differences\n");
     const std::string out = read_file(path("out.txt"));
     EXPECT_TRUE(out.starts_with("\n") && out.ends_with("\n\n")) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
     EXPECT_EQ(run("print --both " + kds).status, 2);  // diff only
-    EXPECT_NE(run("--help").out.find("diff [--both]"), std::string::npos);
+    EXPECT_NE(run("help diff").out.find("\n  --both "), std::string::npos);
 }
 
 }  // namespace

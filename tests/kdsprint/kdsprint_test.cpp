@@ -25,39 +25,48 @@ std::string from_code_page(const std::string& text, const char* code_page) {
     return out;
 }
 
-TEST_F(Kdsprint, HelpShowsEveryOptionAndTheLanguageTable) {
+TEST_F(Kdsprint, HelpFitsAScreenAndLanguagesListsTheTable) {
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
+    EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 24) << help.out;
     for (const char* word :
-         {"print", "diff", "texts", "check", "--short", "--language CODE", "--now", "--utf8", "-o OUT",
-          "current date and time", "Exit status", "SIGPIPE (status 141"})
+         {"kdsprint print KDS", "kdsprint diff OLD NEW", "kdsprint check KDS...", "kdsprint texts CODE",
+          "kdsprint languages", "kdsprint help [COMMAND]", "--short", "--language CODE", "--codepage",
+          "--no-pager", "-o OUT", "Exit status"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(run("help").out, help.out);
+    EXPECT_EQ(run("-h").out, help.out);
+    const Result languages = run("languages");
+    EXPECT_EQ(languages.status, 0);
     for (const char* row :
-         {"       0  brd   German (Germany)   CP1252", "      17  rus   Russian            CP1251",
-          "      21  chn   Chinese            GBK", "      26  kat   Catalan            CP1252"})
-        EXPECT_NE(help.out.find(row), std::string::npos) << row;
+         {"number  code  language           code page\n", "\n     0  brd   German (Germany)   CP1252\n",
+          "\n    17  rus   Russian            CP1251\n", "\n    21  chn   Chinese            GBK\n",
+          "\n    26  kat   Catalan            CP1252\n"})
+        EXPECT_NE(languages.out.find(row), std::string::npos) << row;
     EXPECT_EQ(run("--version").status, 0);
 }
 
-TEST_F(Kdsprint, EveryCommandShowsItsOwnUsage) {
+TEST_F(Kdsprint, EveryCommandShowsItsOwnUsageAndOptions) {
     struct Case {
         const char* args;
         const char* usage;
+        const char* option;  // one it takes
         const char* absent;  // an option of another command
     };
     const Case cases[] = {
-        {"print --help", "Usage: kdsprint print [--short] [--language CODE] [--utf8] KDS [-o OUT]\n",
+        {"print --help", "Usage: kdsprint print [OPTION]... KDS\nThe printout of KDS.\n", "\n  --utf8 ",
          "--now"},
-        {"diff -h",
-         "Usage: kdsprint diff [--both] [--short] [--language CODE] [--now] [--utf8] OLD NEW [-o OUT]\n",
-         "--version"},
-        {"texts --help", "Usage: kdsprint texts [--utf8] CODE\n", "--short"},
-        {"check x.kds --help", "Usage: kdsprint check KDS\n", "--utf8"},
+        {"help print", "Usage: kdsprint print [OPTION]... KDS\n", "\n  --quiet ", "--both"},
+        {"diff -h", "Usage: kdsprint diff [OPTION]... OLD NEW\n", "\n  --now ", "--version"},
+        {"texts --help", "Usage: kdsprint texts [OPTION]... CODE\n", "\n  --codepage ", "--short"},
+        {"check x.kds --help", "Usage: kdsprint check [OPTION]... KDS...\n", "\n  --quiet ", "--utf8"},
+        {"help languages", "Usage: kdsprint languages\n", "", "--utf8"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args << r.err;
         EXPECT_EQ(r.out.rfind(c.usage, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.option), std::string::npos) << c.args;
         EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.args;
         EXPECT_EQ(r.err, "") << c.args;
     }
@@ -68,42 +77,92 @@ TEST_F(Kdsprint, UsageErrorsSayWhatIsWrongAndExit2) {
     struct Case {
         std::string args;
         std::string message;  // the first line of standard error
+        std::string command;  // whose help the second line points to
     };
     const std::string codes =
         "the codes are brd usa fra gbr spa itl ndl por fin tsc dan swe nor tur tlk pol hun rus "
         "gre slo cro chn lit let est slw kat, or their numbers 0 to 26";
     const Case cases[] = {
-        {"", "missing command"},
-        {"frobnicate", "unknown command 'frobnicate' (commands: print, diff, texts, check)"},
-        {"--bogus", "unknown option '--bogus' (commands: print, diff, texts, check)"},
-        {"print",
-         "print takes KDS, given 0 arguments (usage: kdsprint print [--short] [--language CODE] [--utf8] "
-         "KDS [-o OUT])"},
-        {"print A A", "print takes KDS, given 2 arguments"},
-        {"diff A", "diff takes OLD NEW, given 1 argument"},
-        {"check", "check takes KDS, given 0 arguments (usage: kdsprint check KDS)"},
-        {"print --bogus A", "unknown option '--bogus' for 'print'"},
-        {"print --shrot A", "unknown option '--shrot' for 'print'; did you mean '--short'?"},
-        {"print A --langauge fra", "unknown option '--langauge' for 'print'; did you mean '--language'?"},
-        {"print --now A", "unknown option '--now' for 'print'"},
-        {"check --short A", "unknown option '--short' for 'check'"},
-        {"print -x A", "unknown option '-x' for 'print'"},
-        {"print A -o", "option '-o' needs OUT"},
-        {"print A --language", "option '--language' needs CODE"},
-        {"print --short=1 A", "option '--short' takes no value"},
-        {"print --language xyz A", "unknown language 'xyz' for --language; " + codes},
-        {"print --language=27 A", "unknown language '27' for --language; " + codes},
-        {"diff --language -1 A A", "unknown language '-1' for --language; " + codes},
-        {"texts xyz", "unknown language 'xyz'; " + codes},
+        {"", "missing command", ""},
+        {"frobnicate", "unknown command 'frobnicate' (commands: print, diff, check, texts, languages, help)",
+         ""},
+        {"pritn A", "unknown command 'pritn'; did you mean 'print'?", ""},
+        {"chek A", "unknown command 'chek'; did you mean 'check'?", ""},
+        {"help prnt", "unknown command 'prnt'; did you mean 'print'?", ""},
+        {"--bogus", "unknown option '--bogus' (commands: print, diff, check, texts, languages, help)", ""},
+        {"--utf8 print A", "options go after the command: kdsprint print --utf8 A", ""},
+        {"--language=fra diff A A", "options go after the command: kdsprint diff --language=fra A A", ""},
+        {"--short", "options go after the command", ""},
+        {"print", "print takes KDS, given 0 arguments (usage: kdsprint print [OPTION]... KDS)", "print"},
+        {"print A out.txt",
+         "print takes KDS, given 2 arguments; to write to 'out.txt', name it after -o: kdsprint print A -o "
+         "out.txt",
+         "print"},
+        {"print A A.kds", "print takes KDS, given 2 arguments (usage: kdsprint print [OPTION]... KDS)",
+         "print"},
+        {"diff A", "diff takes OLD NEW, given 1 argument", "diff"},
+        {"diff - -", "standard input (-) can be read only once", "diff"},
+        {"check", "check takes KDS..., given 0 arguments (usage: kdsprint check [OPTION]... KDS...)",
+         "check"},
+        {"languages A", "languages takes no arguments, given 1 (usage: kdsprint languages)", "languages"},
+        {"print --bogus A", "unknown option '--bogus' for 'print'", "print"},
+        {"print --shrot A", "unknown option '--shrot' for 'print'; did you mean '--short'?", "print"},
+        {"print A --langauge fra", "unknown option '--langauge' for 'print'; did you mean '--language'?",
+         "print"},
+        {"print --now A", "unknown option '--now' for 'print'", "print"},
+        {"check --short A", "unknown option '--short' for 'check'", "check"},
+        {"print -x A", "unknown option '-x' for 'print'", "print"},
+        {"print A -o", "option '-o' needs OUT", "print"},
+        {"print A --language", "option '--language' needs CODE", "print"},
+        {"print --short=1 A", "option '--short' takes no value", "print"},
+        {"print --language xyz A", "unknown language 'xyz' for --language; " + codes, "print"},
+        {"print --language=27 A", "unknown language '27' for --language; " + codes, "print"},
+        {"diff --language -1 A A", "unknown language '-1' for --language; " + codes, "diff"},
+        {"texts xyz", "unknown language 'xyz'; " + codes, "texts"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(r.err.rfind("kdsprint: " + c.message, 0), 0u) << c.args << "\n" << r.err;
-        EXPECT_TRUE(r.err.ends_with("\nTry 'kdsprint --help'.\n")) << r.err;
+        const std::string help = c.command.empty() ? "--help" : c.command + " --help";
+        EXPECT_TRUE(r.err.ends_with("\nTry 'kdsprint " + help + "'.\n")) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
         EXPECT_EQ(r.out, "") << c.args;
     }
+}
+
+TEST_F(Kdsprint, WritesUtf8UnlessTheCodePageIsAskedFor) {
+    write("s.kds", sample_text());
+    const Result utf8 = run("print s.kds"), exact = run("print --codepage s.kds");
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_NE(utf8.out.find("Müller"), std::string::npos);
+    EXPECT_EQ(exact.out.find("Müller"), std::string::npos);
+    EXPECT_NE(exact.out.find("M\xFCller"), std::string::npos);
+    EXPECT_TRUE(utf8.out == from_code_page(exact.out, "CP1252"));
+    EXPECT_TRUE(run("print --utf8 s.kds").out == utf8.out);
+    EXPECT_TRUE(run("print --utf8 --codepage s.kds").out == exact.out);
+    EXPECT_TRUE(run("print --codepage --utf8 s.kds").out == utf8.out);
+    EXPECT_EQ(run("print --codepage s.kds -o out.txt").status, 0);
+    EXPECT_TRUE(read_file(path("out.txt")) == exact.out);
+}
+
+TEST_F(Kdsprint, ADashReadsTheKdsFromStandardInput) {
+    const std::string kds = write("s.kds", sample_text());
+    RunSetup in;
+    in.in = kds;
+    const Result piped = run("print - -o -", in);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(piped.out == run("print s.kds").out);
+    const Result diff = run("diff s.kds -", in);  // titled with the name - and no date
+    EXPECT_EQ(diff.status, 0) << diff.err;
+    const std::string same = run("diff s.kds s.kds").out;
+    EXPECT_EQ(std::count(diff.out.begin(), diff.out.end(), '\n'), std::count(same.begin(), same.end(), '\n'));
+    EXPECT_EQ(run("check -", in).out.rfind("-: ok: ", 0), 0u);
+    write("bad.kds", "kds 1\nrecord 5 x - : u8:1\n");
+    in.in = path("bad.kds");
+    const Result bad = run("print -", in);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err.rfind("kdsprint: <stdin>:2: ", 0), 0u) << bad.err;
 }
 
 TEST_F(Kdsprint, FileErrorsNameTheFileAndTheReason) {
@@ -195,7 +254,7 @@ TEST_F(Kdsprint, CheckWarnsOfUtf8TextAndALanguageTheTextsDoNotHave) {
 }
 
 TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
-    Result r = run("texts gbr");
+    Result r = run("texts --codepage gbr");
     ASSERT_EQ(r.status, 0) << r.err;
     size_t lines = 0;
     for (char c : r.out) lines += c == '\n';
@@ -204,22 +263,24 @@ TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
         const std::string line417 = "\n417\t" + std::string(texte_gbr[417]) + "\n";
         EXPECT_NE(r.out.find(line417), std::string::npos);
     }
-    EXPECT_EQ(run("texts 3").out, r.out);
-    EXPECT_EQ(run("texts GBR").out, r.out);
+    EXPECT_EQ(run("texts --codepage 3").out, r.out);
+    EXPECT_EQ(run("texts --codepage GBR").out, r.out);
 }
 
-TEST_F(Kdsprint, TextsInUtf8) {
+TEST_F(Kdsprint, TextsInUtf8OrTheCodePage) {
     struct Case {
         const char* code;
         const char* code_page;
     };
     for (const Case c :
          {Case{"rus", "CP1251"}, Case{"gre", "CP1253"}, Case{"chn", "GBK"}, Case{"tsc", "CP1250"}}) {
-        const Result plain = run(std::string("texts ") + c.code);
-        const Result utf8 = run(std::string("texts --utf8 ") + c.code);
+        const Result exact = run(std::string("texts --codepage ") + c.code);
+        const Result utf8 = run(std::string("texts ") + c.code);
         ASSERT_EQ(utf8.status, 0) << utf8.err;
-        EXPECT_EQ(utf8.out, from_code_page(plain.out, c.code_page)) << c.code;
-        EXPECT_NE(utf8.out, plain.out) << c.code;
+        EXPECT_EQ(utf8.out, from_code_page(exact.out, c.code_page)) << c.code;
+        EXPECT_NE(utf8.out, exact.out) << c.code;
+        EXPECT_EQ(run(std::string("texts --codepage --utf8 ") + c.code).out, utf8.out) << c.code;
+        EXPECT_EQ(run(std::string("texts --utf8 --codepage ") + c.code).out, exact.out) << c.code;
     }
 }
 
@@ -250,7 +311,7 @@ TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
     EXPECT_FALSE(run("print --language fra usa/s.kds").out == run("print usa/s.kds").out);
     // --utf8 converts from the code page of the language chosen, not of the one stored
     const Result utf8 = run("print --utf8 --language rus usa/s.kds");
-    EXPECT_TRUE(utf8.out == from_code_page(run("print --language rus usa/s.kds").out, "CP1251"));
+    EXPECT_TRUE(utf8.out == from_code_page(run("print --codepage --language rus usa/s.kds").out, "CP1251"));
 }
 
 TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {

@@ -1,7 +1,10 @@
 // Output that is never lost: a printout replaces its file only when it is complete and never an
 // input KDS; standard output that cannot be written fails every command; a closed pipe ends it quietly.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -101,6 +104,50 @@ TEST_F(Output, AClosedPipeEndsTheCommandQuietlyBySigpipe) {
         }
     }
     EXPECT_EQ(files(), (Files{"s.kds"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the command in folder with standard output on a terminal and PAGER set; what the terminal
+// showed.
+std::string on_terminal(const std::string& folder, const std::vector<std::string>& args, const char* pager) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        setenv("PAGER", pager, 1);
+        std::vector<char*> argv{const_cast<char*>(KDSPRINT_BIN)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KDSPRINT_BIN, argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return shown;
+}
+
+TEST_F(Output, OnATerminalTheOutputGoesThroughThePager) {
+    write("s.kds", sample_text());
+    const std::string printout = run("print s.kds").out;
+    EXPECT_EQ(on_terminal(dir_, {"print", "s.kds"}, "cat > paged.txt"), "");
+    EXPECT_EQ(read_file(path("paged.txt")), printout);
+    std::filesystem::remove(path("paged.txt"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"print", "--no-pager", "s.kds"}, {"print", "s.kds", "-o", "out.txt"}}) {
+        const std::string shown = on_terminal(dir_, args, "cat > paged.txt");
+        EXPECT_FALSE(std::filesystem::exists(path("paged.txt"))) << args[1];
+        EXPECT_EQ(shown.find("Müller") != std::string::npos, args[1] == "--no-pager") << args[1];
+    }
+    EXPECT_NE(on_terminal(dir_, {"print", "s.kds"}, "cat").find("Müller"), std::string::npos);
+    EXPECT_NE(on_terminal(dir_, {"print", "s.kds"}, "").find("Müller"), std::string::npos);
 }
 
 }  // namespace
