@@ -46,6 +46,7 @@ int find_language(std::string_view code_or_number) {
 }
 
 const char* language_code(int index) { return kLanguageCodePages[index].code; }
+const char* language_name(int index) { return kLanguageNames[index]; }
 const char* language_code_page(int index) { return kLanguageCodePages[index].code_page; }
 const char* const* language_texts(int index) { return kTexts[index]; }
 

@@ -4,6 +4,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "html/html_command.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ constexpr Command kCommands[] = {
      "--codepage --utf8 --no-pager",
                                                        true,
      "every text of language CODE as ID<TAB>text"},
+
+    {"html",      run_html,      1, 2,          "KDS | OLD NEW",
+     "--short --language --quiet -o",
+                                                       false,
+     "the printout of KDS, or the change from OLD to NEW, as one HTML page"},
 
     {"languages", run_languages, 0, 0,          "",
      "",
