@@ -108,21 +108,20 @@ Numbering numbering_of(const views::Printout& p, const views::Section& s) {
 unsigned position_of(const views::Section& s) { return s.entries.empty() ? 0 : s.entries[0].position; }
 std::string section_id(const views::Section& s) { return "s-" + std::to_string(position_of(s)); }
 
-// The title of a list: its own, or when it has none (its first column's stands for it), the
-// titles of its columns.
+// The title of a list: its heading without the number's column title; when that is only the
+// column titles, they are listed apart (the first three).
 std::string list_title(const views::Section& s, const Section& laid_out) {
     const size_t first = laid_out.numbered ? 1 : 0;
-    if (!s.title.empty() && (first == 0 || s.title != laid_out.columns[0].text)) {
-        bool a_column = false;
-        for (size_t i = first; i < laid_out.columns.size(); ++i)
-            a_column |= laid_out.columns[i].text == s.title;
-        if (!a_column || laid_out.columns.size() - first == 1) return s.title;
+    std::string title = s.title;
+    if (first == 1 && title.starts_with(laid_out.columns[0].text + " "))
+        title.erase(0, laid_out.columns[0].text.size() + 1);
+    std::string joined, listed;
+    for (size_t i = first; i < laid_out.columns.size(); ++i) {
+        joined += (i == first ? "" : " ") + laid_out.columns[i].text;
+        if (i < first + 3) listed += (i == first ? "" : ", ") + laid_out.columns[i].text;
     }
-    std::string title;
-    for (size_t i = first; i < laid_out.columns.size() && i < first + 3; ++i)
-        title += (title.empty() ? "" : ", ") + laid_out.columns[i].text;
-    if (laid_out.columns.size() > first + 3) title += ", \xE2\x80\xA6";
-    return title.empty() ? s.title : title;
+    if (laid_out.columns.size() > first + 3) listed += ", \xE2\x80\xA6";
+    return title.empty() || title == joined ? listed : title;
 }
 
 // The menu that a list's menu paths lead to: the one its columns share; a list of one column is
