@@ -300,13 +300,15 @@ const Row* find_row(const Section* s, const std::string& key) {
 
 // The rows of a section that changed; old's rows that new lacks count as removed.
 Section changed_rows(const Section* old_section, Section section) {
-    std::vector<Row> rows;
-    for (Row& r : section.rows)
-        if (compare_rows(find_row(old_section, r.key), r)) rows.push_back(std::move(r));
+    std::vector<Row> gone;
     if (old_section != nullptr)
         for (const Row& r : old_section->rows)
             if (used(r) && find_row(&section, r.key) == nullptr)
-                rows.push_back(r), rows.back().mark = Mark::Removed;
+                gone.push_back(r), gone.back().mark = Mark::Removed;
+    std::vector<Row> rows;
+    for (Row& r : section.rows)
+        if (compare_rows(find_row(old_section, r.key), r)) rows.push_back(std::move(r));
+    rows.insert(rows.end(), gone.begin(), gone.end());
     section.rows = std::move(rows);
     return section;
 }
@@ -393,8 +395,8 @@ Page change_page(const views::Printout& old_printout, const views::Printout& new
                   {"Language", printing.language},
                   {"Script", printing.short_script ? "short" : "main"}};
     std::vector<Section> changed;
-    for (Section& s : page.sections) {
-        Section rows = changed_rows(find_section(before.sections, s.id), std::move(s));
+    for (const Section& s : page.sections) {
+        Section rows = changed_rows(find_section(before.sections, s.id), s);
         if (!rows.rows.empty()) changed.push_back(std::move(rows));
     }
     for (const Section& s : before.sections)

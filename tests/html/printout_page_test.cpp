@@ -40,9 +40,18 @@ views::Printout office(const char* name = "Sales # 1", bool with = false, const 
     views::Printout p;
     p.language = 1;
     p.code_page = "WINDOWS-1252";
-    views::Section dialing{"Dialing method", {}, {setting(2, value("Dialing method", "1131", {"System", "Features", "Dialing method"}, "Tone"))}};
-    views::Section music_on_hold{"Music on hold", {}, {setting(3, value("Music on hold", "1134", {"System", "Features", "Music on hold"}, music))}};
-    views::Section system{"System name", {}, {setting(9, value("System name", "116", {"System", "System name"}, "Acme <Trading>"))}};
+    views::Section dialing{
+        "Dialing method",
+        {},
+        {setting(2, value("Dialing method", "1131", {"System", "Features", "Dialing method"}, "Tone"))}};
+    views::Section music_on_hold{
+        "Music on hold",
+        {},
+        {setting(3, value("Music on hold", "1134", {"System", "Features", "Music on hold"}, music))}};
+    views::Section system{
+        "System name",
+        {},
+        {setting(9, value("System name", "116", {"System", "System name"}, "Acme <Trading>"))}};
     views::Section stations{"Number Terminal type Name", {}, {}};
     stations.entries = {station(0, "100", "Standard", "Reception"), station(2, "102", "Standard", name),
                         station(3, "103", "", "")};
@@ -58,7 +67,8 @@ const page::Section* find(const page::Page& p, const std::string& title) {
 }
 
 TEST(PrintoutPage, SectionsMenusAndSheets) {
-    const page::Page p = page::printout_page(office(), {"office.kds", "2024-03-14 09:30"}, {"English (US)", false});
+    const page::Page p =
+        page::printout_page(office(), {"office.kds", "2024-03-14 09:30"}, {"English (US)", false});
     EXPECT_EQ(p.installation, "Acme <Trading>");
     EXPECT_EQ(p.lang, "en-US");
     // The two settings of one menu make one table, named after it and listed under its parent.
@@ -105,15 +115,16 @@ TEST(ChangePage, AddedRemovedAndChangedRowsAndTheirList) {
     ASSERT_EQ(p.changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.changes[i].text, expected[i]);
     // Swapped, the added station is removed.
-    const page::Page back = page::change_page(office("Sales manager", true, "Off"), office(), new_file, old_file,
-                                              {"English (US)", false});
+    const page::Page back = page::change_page(office("Sales manager", true, "Off"), office(), new_file,
+                                              old_file, {"English (US)", false});
     ASSERT_EQ(back.sections.size(), 2u);
     EXPECT_EQ(back.sections[1].rows[1].mark, page::Mark::Removed);
     EXPECT_EQ(back.sections[1].rows[1].cells[2], "Warehouse");
 }
 
 TEST(ChangePage, SamePrintoutsChangeNothing) {
-    const page::Page p = page::change_page(office(), office(), {"a.kds", ""}, {"b.kds", ""}, {"English (US)", false});
+    const page::Page p =
+        page::change_page(office(), office(), {"a.kds", ""}, {"b.kds", ""}, {"English (US)", false});
     EXPECT_TRUE(p.sections.empty());
     EXPECT_TRUE(p.changes.empty());
     EXPECT_NE(page::write_page(p).find("No changes."), std::string::npos);
