@@ -242,8 +242,10 @@ void put_sheets(Out& o, const Page& p) {
         if (!s.name.empty()) o.raw(" \xE2\x80\x94 ").text(s.name);
         o.raw("</h2>\n");
         for (const Section& g : s.groups) {
-            o.raw("<h3><a href=\"#").text(g.id).raw("\">").text(g.title).raw("</a></h3>\n");
+            o.raw(all_unused(g) ? "<section class=\"group unused\">" : "<section class=\"group\">");
+            o.raw("\n<h3><a href=\"#").text(g.id).raw("\">").text(g.title).raw("</a></h3>\n");
             put_settings(o, g, false);
+            o.raw("</section>\n");
         }
         o.raw("</section>\n");
     }
