@@ -10,8 +10,14 @@
 extern "C" {
 #endif
 
+/* The largest KDS text file: 2 GiB, far above any installation's few megabytes. */
+#define DTB_MAX_KDS_SIZE ((size_t)1 << 31)
+
 /* Loads a KDS text file. On failure returns null and writes one line "PATH:LINE: what is wrong"
-   (NUL-terminated, cut to error_size) into error. */
+   (NUL-terminated, cut to error_size) into error; "PATH: file too large" for a file above
+   DTB_MAX_KDS_SIZE, refused before it is read whole (a regular file before its first byte), and
+   "PATH: out of memory" when memory runs out. A failed load holds no memory and leaves nothing
+   behind; no call of this library throws. Loads of different KDS may run in several threads. */
 void *dtb_open(const char *path, char *error, size_t error_size);
 /* The same from text in memory; name stands for the path in messages. */
 void *dtb_parse(const char *text, size_t size, const char *name, char *error, size_t error_size);
@@ -28,6 +34,15 @@ void dtb_count(const void *kds, struct dtb_counts *counts);
    past the last. Warnings do not stop a load: text that looks like UTF-8 in a KDS without
    'charset utf-8' (at most ten), a language above the last one the texts have. */
 const char *dtb_warning(const void *kds, size_t n);
+
+/* Checks KDS text: loads it as dtb_parse does, but goes on after a fault. report(user, line) gets
+   every error ("PATH:LINE: what is wrong", up to max_errors of them, then one more that says the
+   check stops) and every warning ("PATH:LINE: warning: ..."), in the order of their lines; errors
+   (when not null) gets the number of error lines. Returns the KDS of every statement without a
+   fault: the KDS itself when errors is 0. Null when the check stopped at max_errors. */
+typedef void (*dtb_report)(void *user, const char *line);
+void *dtb_check(const char *text, size_t size, const char *name, size_t max_errors, dtb_report report,
+                void *user, size_t *errors);
 
 /* Host operation: entry 0 of table 10 reads as language (its first byte) from now on, as when the
    management tool prints a KDS in another language; a KDS without that entry gains it. Returns 1,

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <bitset>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,10 @@ namespace dtb {
 // its payload and about 20 bytes instead of a full buffer.
 class RecordStore {
   public:
+    // Record bytes that the 32-bit offsets address: a store grows no further.
+    static constexpr uint64_t kMaxBytes = uint64_t(1) << 32;
+    explicit RecordStore(uint64_t capacity = kMaxBytes) : capacity_(capacity) {}
+
     // A stored record: the bytes beyond size are never handed out.
     struct View {
         const uint8_t* bytes;
@@ -28,16 +33,21 @@ class RecordStore {
         uint8_t count;  // read count; 0 reads as absent
     };
 
-    void reserve(size_t records) { entries_.reserve(records); }  // the loader's estimate: one a line
-    void add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-        std::memcpy(room(size), bytes, size);
+    void reserve(size_t records) { entries_.reserve(records); }  // the loader's estimate
+    // False, storing nothing, when the store is full.
+    bool add(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+        uint8_t* to = room(size);
+        if (to == nullptr) return false;
+        std::memcpy(to, bytes, size);
         add_written(table, index, size, count);
+        return true;
     }
     // Adding in two steps, for a loader that reads the bytes straight into the store: room() is
-    // where up to max_size bytes may be written, add_written() stores the first size of them.
-    // Another room() call before add_written() drops what was written.
+    // where up to max_size bytes may be written (null when the store is full: nothing may be
+    // added then), add_written() stores the first size of them. Another room() call before
+    // add_written() drops what was written.
     uint8_t* room(uint8_t max_size) {
-        if (block_fill_ + kRecordHead + max_size > kBlockSize) new_block();
+        if (block_fill_ + kRecordHead + max_size > kBlockSize && !new_block()) return nullptr;
         return block_ + block_fill_ + kRecordHead;
     }
     [[gnu::always_inline]] void add_written(uint32_t table, uint32_t index, uint8_t size, uint8_t count) {
@@ -50,8 +60,9 @@ class RecordStore {
     // keyed holds records of read their record without indexes only through locate() or search():
     // a read without indexes names a key there first.
     bool finish(const RecordStore* keyed = nullptr);
-    // After finish(): the record of table and index becomes this one, stored or not before.
-    void replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
+    // After finish(): the record of table and index becomes this one, stored or not before; false,
+    // changing nothing, when the store is full.
+    bool replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count);
 
     bool find(uint32_t table, uint32_t index, View& record) const {
         record = locate(table, index);
@@ -88,6 +99,13 @@ class RecordStore {
         return first != last;
     }
     size_t size() const { return entries_.size() + strays_.size(); }
+    // While adding, for a loader that looks for a repeated key at its line: whether a record of
+    // table and index would go after every record added in order, so that it is surely new; and
+    // whether one of those has them (the records added out of order are not searched).
+    bool after_all(uint32_t table, uint32_t index) const {
+        return entries_.empty() || before(entries_.back(), {table, index, 0});
+    }
+    bool added(uint32_t table, uint32_t index) const;
     // After finish(): whether other holds the same records (table, index, bytes and count).
     bool same_records(const RecordStore& other) const;
 
@@ -120,9 +138,11 @@ class RecordStore {
     uint64_t plan_slots(uint32_t table, uint32_t& sparse);
     void fill_slots(uint32_t table, const uint8_t** slots, uint64_t size);
     void index_tables();  // table starts and slots of the sorted entries
-    void new_block();
-    // Completes the record written at room(): its size and count; returns its offset.
+    bool new_block();     // false when another block would pass the capacity
+    // Completes the record written at room(): its size and count; returns its offset. A record
+    // fits a reader's buffer of kMaxRecord bytes: the loader reads no more, and a read would cut it.
     uint32_t seal(uint8_t size, uint8_t count) {
+        assert(size <= kMaxRecord && "a stored record fits the read buffer");
         block_[block_fill_] = size;
         block_[block_fill_ + 1] = count;
         const uint32_t offset = block_offset_ + block_fill_;
@@ -144,6 +164,7 @@ class RecordStore {
     std::unique_ptr<const uint8_t*[]> slots_;    // the stored records of the direct tables
     std::bitset<kDenseTables> keyed_tables_;     // the tables of the keyed records, as finish() saw them
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    uint64_t capacity_;          // of the blocks together, in bytes
     uint8_t* block_ = nullptr;   // the last block, which room() fills
     uint32_t block_offset_ = 0;  // of block_
     uint32_t block_fill_ = kBlockSize;

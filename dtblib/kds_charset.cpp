@@ -17,6 +17,7 @@ constexpr size_t kMaxUtf8Warnings = 10;
 
 void warn(Loader& l, std::string_view message) {
     l.kds.warnings.push_back(located(l.name, l.line, "warning: " + std::string(message)));
+    l.warning_lines.push_back(l.line);
 }
 
 // The language the KDS stores, found by a first pass over all of the text that keeps table 10
@@ -75,7 +76,8 @@ bool put_literal(Loader& l, std::string_view token, std::string_view run) {
         return fail(l, why + " in " + quoted(token) + "; text is stored in " +
                            kLanguageCodePages[l.language].code_page +
                            ", the code page of the KDS's language " + std::to_string(l.language) + " (" +
-                           kLanguageCodePages[l.language].code + ")");
+                           kLanguageCodePages[l.language].code +
+                           "): write another letter, the byte as \\xNN, or another language in table 10");
     l.text += l.converted;
     return true;
 }

@@ -1,5 +1,6 @@
 // Host operations on a loaded KDS beyond the reads: its load warnings, and the language it prints in.
 #include <algorithm>
+#include <new>
 
 #include "dtblib.h"
 #include "kds.h"
@@ -18,10 +19,16 @@ int dtb_set_language(void* kds, unsigned language) {
     const uint32_t index = dtb::record_index(0, kNoIndex);
     dtb::RecordStore::View stored{nullptr, 0, 0};
     uint8_t bytes[kMaxRecord] = {};
-    if (records.find(10, index, stored)) std::copy_n(stored.bytes, stored.size, bytes);
+    const uint8_t size =
+        records.find(10, index, stored) ? std::clamp<uint8_t>(stored.size, 1, kMaxRecord) : 1;
+    if (stored.bytes != nullptr)
+        std::copy_n(stored.bytes, std::min<unsigned>(stored.size, kMaxRecord), bytes);
     bytes[0] = uint8_t(language);
-    records.replace(10, index, bytes, std::max<uint8_t>(stored.size, 1), std::max<uint8_t>(stored.count, 1));
-    return 1;
+    try {
+        return records.replace(10, index, bytes, size, std::max<uint8_t>(stored.count, 1)) ? 1 : 0;
+    } catch (const std::bad_alloc&) {  // every record still reads as before, or the new one
+        return 0;
+    }
 }
 
 }  // extern "C"

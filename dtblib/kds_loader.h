@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "code_page.h"
@@ -40,15 +41,20 @@ struct Loader {
     // failed) finds every fault at its line, the first one ending the load.
     bool checking;
     bool plain_lines = true;  // plain record and keyed lines take load_plain_line
-    std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys so far
+    std::unordered_set<uint64_t> seen_records, seen_keyed;  // checking: the keys out of order so far
     size_t line = 0;                                        // 1-based line under work
     size_t header_line = 0;                                 // 0: no 'kds' header yet
+    bool headless = false;                                  // a fault named the missing header
     size_t country_line = 0;                                // 0: no 'country' statement yet
     size_t charset_line = 0;                                // 0: no 'charset' statement yet
     size_t payload_line = 0;                                // 0: no record or keyed statement yet
     std::vector<std::string_view> tokens;                   // of the current line
     std::string text;                                       // scratch for decoded quoted text
     std::string error;                                      // the first failure
+    // A checking load may go on after a fault: each fault's line and message, up to max_errors.
+    size_t max_errors = 1;
+    std::vector<std::pair<size_t, std::string>> errors;
+    std::vector<size_t> warning_lines;  // of kds.warnings, in order
 
     // Charset state (kds_charset.cpp).
     bool probing = false;                        // only looking for the KDS's language: see set_charset
@@ -74,6 +80,11 @@ struct Payload {
 std::string located(std::string_view name, size_t line, std::string_view message);
 // Records "NAME:LINE: message" as the load's error; returns false for the caller to pass on.
 bool fail(Loader& l, std::string_view message);
+// The line of the first statement before the current line that starts with word and the given
+// number operands ('-' for kNoIndex); 0 when there is none.
+size_t first_line_of(const Loader& l, std::string_view word, const uint32_t* values, size_t count);
+// Levenshtein distance, for the word a misspelt one most likely meant.
+size_t distance(std::string_view a, std::string_view b);
 // token as a message shows it: control bytes escaped, cut when long; quoted() adds the quotes.
 std::string shown(std::string_view token);
 std::string quoted(std::string_view token);

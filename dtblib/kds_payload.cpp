@@ -1,4 +1,7 @@
 // Payload tokens of record and keyed statements, each turned into the bytes it stands for.
+// kds_plain_line.cpp reads the same tokens of the usual lines in one pass: a change to what a
+// token may be goes into both. The test KdsPlainLine.LoadsWhatTheGeneralPathLoads and the fuzz
+// target fuzz/load_fuzz.cpp load the same text both ways and compare.
 #include <array>
 #include <string>
 

@@ -9,6 +9,11 @@
 // scans stop at it without looking for the end of the text, and a character may be read whenever
 // the one before it was not the line feed. Only the word compares look further ahead, up to the
 // end of the text. The small readers are forced inline: as calls they cost more than they do.
+//
+// The general path reads the same grammar a second time: the statements in kds_load.cpp, their
+// payload tokens in kds_payload.cpp. A change to what a line or token may be goes into both. The test
+// KdsPlainLine.LoadsWhatTheGeneralPathLoads and the fuzz target fuzz/load_fuzz.cpp load the same text both
+// ways and compare.
 #include <cstring>
 
 #include "kds_loader.h"
@@ -130,7 +135,9 @@ Text plain_record(Loader& l, Text at, Text end) {
     if (!operand(at, 9, 0xFFFFFFFF, false, table) || !operand(at, 5, kMaxIndex, true, index1) ||
         !operand(at, 5, kMaxIndex, true, index2))
         return nullptr;
-    Bytes out{l.kds.records.room(kMaxRecord), kMaxRecord};
+    uint8_t* const room = l.kds.records.room(kMaxRecord);
+    if (room == nullptr) return nullptr;  // full: the general path says so
+    Bytes out{room, kMaxRecord};
     uint8_t count;
     const Text next = payload(at, end, out, count);
     if (next == nullptr) return nullptr;
@@ -144,7 +151,9 @@ Text plain_record(Loader& l, Text at, Text end) {
 Text plain_keyed(Loader& l, Text at, Text end) {
     uint64_t table, position;
     if (!operand(at, 9, 0xFFFFFFFF, false, table) || !operand(at, 5, 0xFFFF, false, position)) return nullptr;
-    Bytes out{l.kds.keyed.room(kMaxKeyedRecord), kMaxKeyedRecord};
+    uint8_t* const room = l.kds.keyed.room(kMaxKeyedRecord);
+    if (room == nullptr) return nullptr;
+    Bytes out{room, kMaxKeyedRecord};
     uint8_t count;
     const Text next = payload(at, end, out, count);
     if (next == nullptr) return nullptr;

@@ -37,10 +37,15 @@ template <unsigned Width>
     }
 }
 
+// The bytes of r that a read copies: at most a buffer of kMaxRecord, whatever the store holds.
+[[gnu::always_inline]] inline unsigned copied(const dtb::RecordStore::View& r) {
+    return r.size < kMaxRecord ? r.size : kMaxRecord;
+}
+
 // A stored record into buffer; returns its read count.
 [[gnu::always_inline]] inline uint8_t deliver(const dtb::RecordStore::View& r, void* buffer) {
     if (r.count == 0) return 0;
-    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
+    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, copied(r));
     return r.count;
 }
 
@@ -77,7 +82,7 @@ int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
     const uint8_t* stored = kds.records.slot(table, index1, index2);
     if (stored == nullptr) return read_without_slot(table, index1, index2, buffer);
     const dtb::RecordStore::View r = dtb::RecordStore::view(stored);  // a slot's count is never 0
-    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
+    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, copied(r));
     return r.count;
 }
 

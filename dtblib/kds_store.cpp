@@ -10,15 +10,19 @@ namespace {
 constexpr auto kSame = [](const auto& a, const auto& b) { return a.table == b.table && a.index == b.index; };
 }  // namespace
 
-void RecordStore::new_block() {
+bool RecordStore::new_block() {
+    if ((blocks_.size() + 1) * uint64_t(kBlockSize) > capacity_) return false;
     blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kBlockSize));
     block_ = blocks_.back().get();
     block_offset_ = uint32_t((blocks_.size() - 1) * kBlockSize);
     block_fill_ = 0;
+    return true;
 }
 
-void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
-    std::memcpy(room(size), bytes, size);
+bool RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, uint8_t size, uint8_t count) {
+    uint8_t* to = room(size);
+    if (to == nullptr) return false;
+    std::memcpy(to, bytes, size);
     const Entry e{table, index, seal(size, count)};
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), e, before);
     if (at != entries_.end() && kSame(*at, e)) {
@@ -27,6 +31,7 @@ void RecordStore::replace(uint32_t table, uint32_t index, const uint8_t* bytes, 
         entries_.insert(at, e);
     }
     index_tables();
+    return true;
 }
 
 void RecordStore::add_entry(const Entry& e) {
@@ -51,7 +56,9 @@ void RecordStore::sort_strays() {
 
 // Files list nearly all records in order: the few added out of order are sorted and merged in
 // from the back, in place. The entries between two strays move at once; a stray's place is
-// searched from the place of the one after it, as strays mostly come in runs.
+// searched from the place of the one after it, as strays mostly come in runs. (std::inplace_merge
+// and a std::adjacent_find over all entries make a load of a full-size KDS 4 % and of a large one
+// 7 % dearer; a binary search from the first entry, that of a full-size KDS 2.4 %.)
 bool RecordStore::merge_strays() {
     sort_strays();
     bool unique = std::adjacent_find(strays_.begin(), strays_.end(), kSame) == strays_.end();
@@ -131,28 +138,20 @@ bool RecordStore::finish(const RecordStore* keyed) {
     for (uint32_t t = 0; keyed != nullptr && t < kDenseTables; ++t) keyed_tables_[t] = keyed->has_table(t);
     // Entries in order are unique: only strays may repeat a record.
     if (!strays_.empty() && !merge_strays()) return false;
-    // The loader reserves one entry a line; giving back a little is not worth a copy of them all.
+    // The loader reserves one entry a record line; giving back a little is not worth a copy of them all.
     if (entries_.capacity() - entries_.size() > entries_.size() / 8) entries_.shrink_to_fit();
     index_tables();
     return true;
 }
 
 void RecordStore::index_tables() {
+    // Entries of the tables from kDenseTables on share one bucket, searched by table_range().
     const auto bucket = [](const Entry& e, uint32_t t) { return std::min(e.table, kDenseTables) < t; };
-    // Most tables have no records: the entry where the last table started ends the search for
-    // them; the end of a table with records is found by galloping from there.
     table_start_.assign(kDenseTables + 2, 0);
-    const Entry* const all = entries_.data();
-    const size_t n = entries_.size();
-    size_t at = 0;
+    auto start = entries_.begin();
     for (uint32_t t = 0; t <= kDenseTables + 1; ++t) {
-        if (at < n && bucket(all[at], t)) {
-            size_t step = 1;
-            while (at + step < n && bucket(all[at + step], t)) step *= 2;
-            at = size_t(std::lower_bound(all + at + step / 2 + 1, all + std::min(at + step, n), t, bucket) -
-                        all);
-        }
-        table_start_[t] = uint32_t(at);
+        start = std::lower_bound(start, entries_.end(), t, bucket);
+        table_start_[t] = uint32_t(start - entries_.begin());
     }
     lookup_.fill(Lookup{});
     // Sizes first, so that the slots take one allocation of their final size.
@@ -176,6 +175,10 @@ std::pair<const RecordStore::Entry*, const RecordStore::Entry*> RecordStore::tab
     const Entry* last = std::upper_bound(first, all + entries_.size(), table,
                                          [](uint32_t t, const Entry& e) { return t < e.table; });
     return {first, last};
+}
+
+bool RecordStore::added(uint32_t table, uint32_t index) const {
+    return std::binary_search(entries_.begin(), entries_.end(), Entry{table, index, 0}, before);
 }
 
 RecordStore::View RecordStore::search(uint32_t table, uint32_t index) const {

@@ -1,8 +1,11 @@
 // Lines, tokens, numbers and messages of the KDS text loader.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kds_loader.h"
 
@@ -89,6 +92,48 @@ bool split_line(Loader& l, std::string_view line) {
         }
         l.tokens.push_back(line.substr(start, i - start));
     }
+}
+
+size_t distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            diagonal = std::exchange(
+                row[j], std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])}));
+    }
+    return row[b.size()];
+}
+
+// A duplicate is rare: the lines before it are read again, not every key's line kept.
+size_t first_line_of(const Loader& l, std::string_view word, const uint32_t* values, size_t count) {
+    size_t line = 0;
+    for (size_t at = 0; at < l.source.size() && ++line < l.line;) {
+        const size_t end = std::min(l.source.find('\n', at), l.source.size());
+        std::string_view rest = l.source.substr(at, end - at);
+        at = end + 1;
+        const auto next = [&rest] {
+            const size_t start = std::min(rest.find_first_not_of(" \t\r"), rest.size());
+            const size_t stop = std::min(rest.find_first_of(" \t\r", start), rest.size());
+            const std::string_view token = rest.substr(start, stop - start);
+            rest.remove_prefix(stop);
+            return token;
+        };
+        if (next() != word) continue;
+        size_t i = 0;
+        for (uint64_t value; i < count; ++i) {
+            const std::string_view token = next();
+            if (token == "-")
+                value = kNoIndex;
+            else if (read_number(token, value) != Num::Ok)
+                break;
+            if (value != values[i]) break;
+        }
+        if (i == count) return line;
+    }
+    return 0;
 }
 
 Num read_number(std::string_view s, uint64_t& value) {

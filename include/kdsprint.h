@@ -40,6 +40,24 @@ typedef struct KdsChangeCounts {
 int PrintChangesKDSCounted(int mode, void *kds1, void *kds2, const char *name1, const char *name2,
                            const char *out_name, KdsChangeCounts *counts);
 
+/* What PrintDeltaKDSWith writes; a zeroed struct (or null) asks for what PrintDeltaKDS writes. */
+enum KdsDeltaView { KDS_DELTA_EXACT = 0, KDS_DELTA_BOTH = 1 };
+typedef struct KdsDeltaOptions {
+    int view;           /* KDS_DELTA_EXACT: as PrintDeltaKDS; KDS_DELTA_BOTH: as PrintChangesKDS */
+    const char *label1; /* shown in the title in place of name1 when not null; name1 still dates it */
+    const char *label2; /* the same for name2 */
+    int mark;           /* both ways: under each "- "/"+ " pair a line with '^' under its changed cells */
+    int color;          /* both ways: terminal colours (ANSI): "- " lines red, "+ " lines green, the
+                           changed cells of a pair in reverse video */
+} KdsDeltaOptions;
+
+/* The difference printout as options say. counts (when not null) receives what the printout
+   found: both ways as PrintChangesKDSCounted; in the exact view, changed counts the entries whose
+   lines differ, added those only kds2 prints and removed those only kds1 prints. All zero: the
+   two KDS print the same. Returns as PrintDeltaKDS. */
+int PrintDeltaKDSWith(int mode, void *kds1, void *kds2, const char *name1, const char *name2,
+                      const char *out_name, const KdsDeltaOptions *options, KdsChangeCounts *counts);
+
 /* The typed walk: the printout as data, one call per item line.
 
    WalkKDS runs the same print script as PrintKDS, writes no file, and hands every item line to
@@ -146,7 +164,8 @@ typedef int (*KdsVisit)(void *user, const KdsLine *line);
 
 /* Walks the printout of kds (mode 1: the short script), calling visit(user, line) for every item
    line in order. Returns 1 when every line was visited, 0 when visit stopped the walk or is null.
-   Like the other entry points it is not re-entrant: visit must not call into this library. */
+   It takes the busy flag as every entry point does: a call into the library from visit returns 0
+   with EBUSY. */
 int WalkKDS(int mode, void *kds, KdsVisit visit, void *user);
 
 /* clang-format on */

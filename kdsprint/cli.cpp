@@ -13,6 +13,7 @@
 #include "external/dtb.h"
 #include "external/langtab.h"
 #include "languages.h"
+#include "lint.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ std::string command_help(const Command& c) {
         help +=
             "\nOn a terminal, the output goes through $PAGER (less -FRX when unset) unless\n"
             "--no-pager is given.";
-    help += std::string(c.pages ? "\n" : "") + "\n" + kExitStatus +
+    help += std::string(c.pages ? "\n" : "") + "\n" + (c.exit_status ? c.exit_status : kExitStatus) +
             "A reader that closes the pipe early ends the command by SIGPIPE (status 141 in a shell).\n";
     return help;
 }
@@ -320,8 +321,12 @@ bool load_kds(const Options& o, const char* path, LoadedKds& into) {
         std::fprintf(stderr, "kdsprint: %s\n", error);
         return false;
     }
-    for (size_t n = 0; const char* warning = dtb_warning(into.kds, n); ++n)
-        if (!o.has("--quiet")) std::fprintf(stderr, "kdsprint: %s\n", warning);
+    if (!o.has("--quiet") && !o.has("-q")) {
+        for (size_t n = 0; const char* warning = dtb_warning(into.kds, n); ++n)
+            std::fprintf(stderr, "kdsprint: %s\n", warning);
+        lint_kds(name, text.view(), into.kds, {},
+                 [](const std::string& warning) { std::fprintf(stderr, "kdsprint: %s\n", warning.c_str()); });
+    }
     const char* language = o.value("--language");
     if (language != nullptr) dtb_set_language(into.kds, unsigned(find_language(language)));
     return true;

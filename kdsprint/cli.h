@@ -34,6 +34,7 @@ struct Command {
     // Its standard output goes through the pager on a terminal.
     bool pages;
     const char* summary;
+    const char* exit_status = nullptr;  // its own "Exit status: ..." line for its help; null: the common one
 };
 
 constexpr size_t kAnyNumber = ~size_t(0);

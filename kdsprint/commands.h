@@ -5,7 +5,6 @@
 #include "cli.h"
 
 int run_print(const Options& o);
-int run_diff(const Options& o);
 int run_check(const Options& o);
 int run_texts(const Options& o);
 int run_languages(const Options& o);

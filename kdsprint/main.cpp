@@ -2,6 +2,7 @@
 // and options are rows of the two tables below; each command's code is in a file of its own.
 #include <iterator>
 
+#include "changes/diff_command.h"
 #include "cli.h"
 #include "commands.h"
 #include "html/html_command.h"
@@ -21,11 +22,18 @@ constexpr OptionDef kOptions[] = {
     {"--codepage", nullptr,  true,   nullptr,          "the exact bytes a host gets, not UTF-8 text\n"
                                                        "in the code page of the printout's language"},
     {"--utf8",     nullptr,  false,  nullptr,          "UTF-8 text (the default; undoes an earlier --codepage)"},
-    {"--quiet",    nullptr,  true,   nullptr,          "no warnings about the KDS on standard error"},
+    {"--quiet",    nullptr,  true,   nullptr,          "no warnings about the KDS on standard error\n"
+                                                       "diff and changes: no output at all, only the exit status"},
+    {"-q",         nullptr,  false,  nullptr,          "the same as --quiet"},
     {"--no-pager", nullptr,  true,   nullptr,          "write to the terminal directly, not through the pager"},
     {"--both",     nullptr,  false,  nullptr,          "every differing entry both ways\n"
                                                        "old lines marked '- ', new lines '+ ', and a summary line on\n"
                                                        "standard error"},
+    {"--color",    "[=WHEN]", false, color_fault,      "colours: with --both, old lines red and new lines green\n"
+                                                       "WHEN is auto (plain --color: only on a terminal, and not when\n"
+                                                       "NO_COLOR is set), always or never (the default)"},
+    {"--label",    "LABEL",  false,  nullptr,          "show LABEL in the title in place of a file name\n"
+                                                       "the first --label names OLD, the second NEW; the files' dates stay"},
     {"--now",      nullptr,  false,  nullptr,          "date NEW now, as a host dates a KDS that is not saved\n"
                                                        "the title names OLD's file twice, NEW with the current date and\n"
                                                        "time"},
@@ -41,9 +49,10 @@ constexpr Command kCommands[] = {
      "the printout of KDS"},
 
     {"diff",      run_diff,      2, 2,          "OLD NEW",
-     "--both --short --language --now --codepage --utf8 --quiet --no-pager -o",
+     "--both --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",
                                                        true,
-     "what NEW shows new or changed against OLD"},
+     "what NEW shows new or changed against OLD",
+     kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",
      "--quiet",

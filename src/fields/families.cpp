@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fields/field.h"
-#include "fields/renderings.h"
+#include "external/dtb.h"
 #include "print/line.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 #include "trace/trace.h"
@@ -70,13 +70,6 @@ bool is_no_value(Form f, uint16_t value) {
     return value == kNoValue || (f == Form::UnitsByteOneDash && value == 1);
 }
 
-uint8_t put_number(const Rendering& r, const uint8_t* record, uint8_t count) {
-    uint16_t value = field16(record, 0);
-    if (r.form == Form::PortLocation) value = port_location(value);
-    if (r.unlisted.kind != Else::NoTest && is_no_value(r.form, value)) return put_unlisted(r, count);
-    return field_result(r.result, put_number_form(r.form, value, record), count);
-}
-
 bool cell_ends(uint16_t cell, CellText mode) {
     if (cell == kNoValue) return true;
     return mode == CellText::ZeroEnds ? cell == 0 : (cell & 0xFF) == kNoByte;
@@ -86,22 +79,40 @@ uint8_t cell_char(uint8_t c, CellText mode) {
     return mode == CellText::DigitOrChar && c < 10 ? uint8_t(0x30 | c) : c;
 }
 
-}  // namespace
+// Module types whose positions hold two local numbers, and those numbered by sub-position.
+constexpr uint16_t kTwoPerPosition[] = {1, 2, 5, 6, 16, 134, 136, 144};
+constexpr uint16_t kBySubPosition[] = {3, 4, 146, 152, 226};
 
-uint8_t render(const Rendering& r, uint16_t index1, uint16_t index2, uint8_t count) {
-    const uint8_t* record = g_print.record;
-    switch (r.family) {
-        case Family::CharString: return put_cell_string(record, kMaxRecord, count, CellText::Plain);
-        case Family::DigitOrChar: return put_cell_string(record, kMaxRecord, count, CellText::DigitOrChar);
-        case Family::PackedDigits:
-            return put_digit_cells(record, kMaxRecord, 0, r.width != 0 ? r.width : count);
-        case Family::TextChoice:
-        case Family::PaddedChoice: return put_choice(r, field16(record, 0), count);
-        case Family::Number: return put_number(r, record, count);
-        case Family::Own: return render_own(r.own, index1, index2, count);
-    }
-    return count;
+bool listed(const auto& types, uint16_t type) {
+    return std::ranges::find(types, type) != std::ranges::end(types);
 }
+
+uint16_t local_number(uint16_t module_type, uint8_t position, uint8_t sub_position) {
+    if (listed(kTwoPerPosition, module_type)) return uint16_t(position * 2 + (sub_position == 1 ? 1 : 0));
+    if (listed(kBySubPosition, module_type)) return sub_position;
+    return position;
+}
+
+// Appends v by the divisors 10000 down to 1, from its first non-zero digit on; 0 appends nothing.
+void put_significant_digits(uint16_t v) {
+    bool started = false;
+    for (uint16_t divisor = 10000; divisor != 0; divisor /= 10) {
+        const uint8_t digit = uint8_t(v / divisor % 10);
+        started = started || digit != 0;
+        if (started) line_put_char(uint8_t(0x30 | digit));
+    }
+}
+
+// Decodes count cells of a call number record. A read count may name more cells than the read
+// buffer holds: those decode as the zero cells of a cleared buffer, in a wider copy made only then.
+uint8_t call_number_text(const uint8_t (&cells)[kMaxRecord], uint8_t* text, uint8_t count) {
+    if (2u * count <= kMaxRecord) return digit_cells_to_text(cells, text, count);
+    uint8_t wide[2 * 256] = {};
+    std::memcpy(wide, cells, sizeof cells);
+    return digit_cells_to_text(wide, text, count);
+}
+
+}  // namespace
 
 uint8_t field_result(Res r, uint8_t appended, uint8_t count) {
     switch (r.kind) {
@@ -154,4 +165,50 @@ uint8_t put_decimal(uint32_t v, uint8_t width) {
 
 void put_chars(const char* s) {
     for (; *s != '\0'; ++s) line_put_char(uint8_t(*s));
+}
+
+uint8_t put_number(const Rendering& r, const uint8_t* record, uint8_t count) {
+    uint16_t value = field16(record, 0);
+    if (r.form == Form::PortLocation) value = port_location(value);
+    if (r.unlisted.kind != Else::NoTest && is_no_value(r.form, value)) return put_unlisted(r, count);
+    return field_result(r.result, put_number_form(r.form, value, record), count);
+}
+
+void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
+    uint8_t cells[kMaxRecord];
+    const uint8_t n = read_record(56, station, kNoIndex, cells);
+    // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
+    uint8_t text[2 * 256 + 1];
+    std::memset(text, 0, kLineWord);
+    const uint8_t decoded = n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
+    const uint8_t c = std::min(decoded, width);
+    if (align == 1 && width <= kLineWord) {
+        // The usual column: its digits and blanks go to the line as one word.
+        line_put_word(text, c, width);
+    } else if (align == 0) {
+        line_put_repeated(' ', uint8_t(width - c));
+        line_put_bytes(text, c);
+    } else if (align == 1) {
+        line_put_bytes(text, c);
+        line_put_repeated(' ', uint8_t(width - c));
+    }
+}
+
+uint16_t port_location(uint16_t port) {
+    uint8_t location[kMaxRecord];
+    if (read_record(425, port, kNoIndex, location) == 0) return kNoValue;
+    if (field16(location, 0) == kNoValue) return kNoValue;
+    const uint8_t slot = location[0];
+    uint8_t module[kMaxRecord];
+    if (read_record(424, slot, kNoIndex, module) == 0) return kNoValue;
+    return uint16_t(slot * 100 + local_number(field16(module, 0), location[2], location[4]) + 1);
+}
+
+void print_plain_number() {
+    const uint16_t item = current_item();
+    const uint32_t table = item == 8 ? 72 : item == 11 ? 250 : 0;
+    if (table == 0) return;
+    uint8_t record[kMaxRecord];
+    if (read_record(table, current_index(), kNoIndex, record) == 0) return;
+    put_significant_digits(field16(record, 0));
 }

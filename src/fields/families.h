@@ -1,5 +1,6 @@
 // Renderings shared by many tables, and the pieces the renderings of their own and the item
-// printers reuse.
+// printers reuse. The lowest layer of the field printer: it calls no rendering of its own and
+// no field.
 #pragma once
 #include <cstdint>
 
@@ -17,12 +18,13 @@ enum class CellText : uint8_t {
     ZeroEnds,     // ends before a cell 0xFFFF or 0x0000
 };
 
-// Renders the record read into the record buffer by rendering r; returns the field result.
-uint8_t render(const Rendering& r, uint16_t index1, uint16_t index2, uint8_t count);
+inline constexpr unsigned kKeyedPayload = 6;  // offset of a keyed record's payload
 
 uint8_t field_result(Res r, uint8_t appended, uint8_t count);
 // Text or padded choice of value by r; count is the read count for a kept result.
 uint8_t put_choice(const Rendering& r, uint16_t value, uint8_t count);
+// The number in the record buffer by r's form, or r's mark for no value; returns the field result.
+uint8_t put_number(const Rendering& r, const uint8_t* record, uint8_t count);
 // Character cells from offset 0 of a size-byte buffer, at most count cells; returns the characters.
 uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode);
 // Packed digit cells from offset on, at most cells cells and within the size-byte buffer;
@@ -34,3 +36,8 @@ uint8_t decimal_text(uint32_t v, uint8_t (&digits)[11]);
 uint8_t put_decimal(uint32_t v, uint8_t width);
 void put_chars(const char* s);                                                // a fixed run of characters
 inline void put_repeated(uint8_t c, unsigned n) { line_put_repeated(c, n); }  // n times the character c
+
+// Call number of the station in exactly width columns (align 0 right, 1 left; other: nothing).
+void print_call_number(uint16_t station, uint8_t width, uint8_t align);
+uint16_t port_location(uint16_t port);  // slot * 100 + local number + 1, or 0xFFFF
+void print_plain_number();              // table 72 (item 8) or 250 (item 11) at the current index

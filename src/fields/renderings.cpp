@@ -6,6 +6,7 @@
 #include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
@@ -309,10 +310,14 @@ uint8_t render_numbers_line(uint16_t index1, uint8_t count) {
 
 // --- Others ----------------------------------------------------------------------------------
 
+// Table 24: value 1 stands for table 260, which is printed in its place. The one call from a
+// rendering back up to the field printer; table 260's rendering reads no other table.
 uint8_t render_24(uint8_t count) {
     const uint16_t value = record_value();
-    if (value == 1) return print_field(260, current_index(), kNoIndex);
-    return put_choice(kChoice24, value, count);
+    if (value != 1) return put_choice(kChoice24, value, count);
+    const uint8_t result = print_field(260, current_index(), kNoIndex);
+    unmark_cell();  // table 260 shows in table 24's cell
+    return result;
 }
 
 // Table 513: value + 1 right-aligned in 3 columns, at most its first three digits shown.

@@ -6,8 +6,9 @@
 #include "items/body_table.h"
 #include "items/columns.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
-#include "print/run.h"
+#include "print/read.h"
 #include "text/format.h"
 #include "text/headers.h"
 
@@ -42,7 +43,10 @@ void print_item0_body() {
 void print_own_body(const BodyRow& b) {
     switch (b.own) {
         case Own::Item0: print_item0_body(); return;
-        case Own::DeviceCount: put_decimal(count_active_devices(), 0); return;
+        case Own::DeviceCount:
+            mark_cell(Mark::Value);
+            put_decimal(count_active_devices(), 0);
+            return;
         case Own::LineEndIfFlag:
             if (feature_flag(b.table) != 0) line_end();
             return;
@@ -77,4 +81,16 @@ void print_item_body() {
         case Body::Own: print_own_body(b); return;
         case Body::Printer: print_with(b.printer); return;
     }
+}
+
+bool item_prints_headings(uint16_t item) {
+    if (item >= kBodyOf.size()) return false;
+    const BodyRow& b = kBodyOf[item];
+    return b.kind == Body::None || b.kind == Body::LineEnd ||
+           (b.kind == Body::Own && b.own == Own::LineEndIfFlag);
+}
+
+bool item_prints_keyed_rows(uint16_t item) {
+    return item < kBodyOf.size() && kBodyOf[item].kind == Body::Printer &&
+           kBodyOf[item].printer == Printer::KeyedRow;
 }

@@ -4,6 +4,11 @@
 
 void print_item_body();
 
+// What an item's line is, from its body: column titles and line ends only (or nothing at all), or
+// rows of keyed records, whose index counts the rows printed and not the records.
+bool item_prints_headings(uint16_t item);
+bool item_prints_keyed_rows(uint16_t item);
+
 // Rows per station.
 void print_station_row();
 void print_station_entry_row();

@@ -5,6 +5,7 @@
 #include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
 #include "text/format.h"
 #include "text/headers.h"
@@ -44,6 +45,15 @@ uint8_t put_empty_dashes(uint8_t column, uint8_t n) {
     return n;
 }
 
+// An entry number of a numbered row: the row stands for its entry, and a second number in the row
+// starts the cells of a second entry.
+template <typename Put>
+void put_number(uint16_t row, Put put) {
+    const uint8_t at = g_print.line.length;
+    put();
+    if (g_print.marks.on) note_entry_number(row, at);
+}
+
 }  // namespace
 
 // One loop over the steps: column, loop and index values stay in registers.
@@ -72,13 +82,17 @@ void put_steps(std::span<const ColumnStep> steps, RowValues values) {
             case ColumnOp::Chars: line_put_repeated(uint8_t(s->value), s->width); break;
             case ColumnOp::Text: header_put_text(s->value); break;
             case ColumnOp::TextPadded: header_put_text_padded(s->value, s->width); break;
-            case ColumnOp::Z2: line_put_2digits(uint8_t(n), kNoSeparator, 1); break;
-            case ColumnOp::B2: line_put_2digits(uint8_t(n), kNoSeparator, 0); break;
-            case ColumnOp::U1: line_put_char(units_digit(uint8_t(n))); break;
-            case ColumnOp::L3: line_put_byte_number(uint8_t(n), 3, 1); break;
-            case ColumnOp::L8: line_put_byte_number(uint8_t(n), 8, 1); break;
-            case ColumnOp::D: column = put_decimal(n, 0); break;
-            case ColumnOp::R3: put_decimal(n, 3); break;
+            case ColumnOp::Z2:
+                put_number(values.row, [n] { line_put_2digits(uint8_t(n), kNoSeparator, 1); });
+                break;
+            case ColumnOp::B2:
+                put_number(values.row, [n] { line_put_2digits(uint8_t(n), kNoSeparator, 0); });
+                break;
+            case ColumnOp::U1: put_number(values.row, [n] { line_put_char(units_digit(uint8_t(n))); }); break;
+            case ColumnOp::L3: put_number(values.row, [n] { line_put_byte_number(uint8_t(n), 3, 1); }); break;
+            case ColumnOp::L8: put_number(values.row, [n] { line_put_byte_number(uint8_t(n), 8, 1); }); break;
+            case ColumnOp::D: put_number(values.row, [n, &column] { column = put_decimal(n, 0); }); break;
+            case ColumnOp::R3: put_number(values.row, [n] { put_decimal(n, 3); }); break;
             case ColumnOp::ForK:
                 loop_start = s;
                 loop_count = s->width;

@@ -8,6 +8,7 @@
 #include "items/body.h"
 #include "items/columns.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
 #include "print/read.h"
 #include "text/format.h"
@@ -74,6 +75,7 @@ bool keyed_number_present() {
 // The keyed name padded to 17 columns, then the keyed number; false when the name is absent.
 bool put_keyed_row() {
     if (!keyed_number_present()) return false;
+    mark_entity(Entity::Row, g_print.keyed_position, g_print.line.length);
     const uint8_t n = print_field(238, kNoIndex, kNoIndex);
     if (n == 0) return false;
     if (n < 17) line_put_spaces(uint8_t(17 - n));
@@ -85,8 +87,11 @@ bool put_keyed_row() {
 // the walk's own, shared by its reads.
 bool put_number_list_entry(uint16_t i, uint8_t (&record)[kMaxRecord]) {
     if (read_record(373, i, kNoIndex, record) == 0 || record[0] == kNoByte) return false;
+    const uint8_t at = g_print.line.length;
     put_decimal(i, 3);
+    mark_entity(Entity::Row, i, at);
     line_put_spaces(18);
+    mark_cell(Mark::Value);
     uint8_t digits[2 * 11 + 1] = {};
     const uint8_t count = digits_to_text(record, digits, 11);
     line_put_bytes(digits, count < sizeof digits ? count : sizeof digits);
@@ -98,7 +103,9 @@ bool put_number_list_entry(uint16_t i, uint8_t (&record)[kMaxRecord]) {
 void print_numbered_row() {
     const Layout* layout = find_layout(kNumberedLayouts, kNumberedLayoutRows, current_item());
     if (layout == nullptr) return;
+    const uint8_t at = g_print.line.length;
     line_put_2digits(uint8_t(current_index() + 1), kNoSeparator, 1);
+    mark_entity(Entity::Row, current_index(), at);
     line_put_spaces(3);
     put_steps(layout->steps, {current_index(), 0});
 }

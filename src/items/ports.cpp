@@ -10,6 +10,7 @@
 #include "items/body.h"
 #include "items/columns.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
 #include "print/read.h"
 #include "text/format.h"
@@ -163,10 +164,19 @@ void put_position_columns() {
     line_put_2digits(uint8_t(port_of_index() + 1), kNoSeparator, 1);
 }
 
+// The position columns of a row that stands for a port of a module.
+void put_port_position() {
+    const uint8_t at = g_print.line.length;
+    put_position_columns();
+    mark_entity(Entity::Port, current_index(), at);
+}
+
 void put_trunk_row(std::span<const Layout> layouts, const LayoutRows& rows, uint8_t trunk) {
     const Layout* layout = find_layout(layouts, rows, current_item());
     if (layout == nullptr) return;
+    const uint8_t at = g_print.line.length;
     put_position_columns();
+    mark_entity(Entity::Trunk, trunk, at);
     line_put_spaces(2);
     put_steps(layout->steps, {current_index(), trunk});
 }
@@ -182,8 +192,9 @@ uint16_t station_on_port(uint16_t slot, uint16_t port) {
 // Item 182: the call number of the port's station, or 7 "-".
 void put_port_station(uint16_t slot, uint16_t port) {
     const uint16_t station = station_on_port(slot, port);
-    put_position_columns();
+    put_port_position();
     line_put_spaces(2);
+    mark_cell(Mark::Value);
     if (station == 0xFFFF) {
         put_repeated('-', 7);
     } else {
@@ -193,7 +204,7 @@ void put_port_station(uint16_t slot, uint16_t port) {
 
 // Items 178 and 180: table 476 or 477 at the slot and relative port.
 void put_port_setting(uint32_t table, uint16_t slot, uint16_t port) {
-    put_position_columns();
+    put_port_position();
     line_put_spaces(7);
     const uint8_t n = print_field(table, slot, port);
     if (n < 19) line_put_spaces(uint8_t(19 - n));
@@ -333,8 +344,11 @@ void print_module_port_row() {
 void print_slot_row() {
     const uint16_t n = next_named_slot();
     if (n == 0xFFFF) return;
+    const uint8_t at = g_print.line.length;
     line_put_2digits(uint8_t(current_index()), kNoSeparator, 0);
+    mark_entity(Entity::Slot, current_index(), at);
     line_put_spaces(8);
+    mark_cell(Mark::Value);
     header_put_text(n);
 }
 

@@ -7,6 +7,7 @@
 #include "items/body.h"
 #include "items/columns.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
 #include "print/read.h"
 #include "text/format.h"
@@ -52,6 +53,7 @@ constexpr Layout kHighStationLayouts[] = {
 constexpr LayoutRows kHighStationLayoutRows = layout_rows(kHighStationLayouts);
 
 // The call number left-aligned in 6 columns and one blank.
+constexpr uint8_t kCallNumberColumn = 7;
 void put_call_number_column(uint16_t station) {
     print_call_number(station, 6, 1);
     line_put_char(' ');
@@ -70,7 +72,9 @@ void put_half_row_of_94() {
     const bool first_half = i % 2 == 0;
     if (first_half) {
         put_call_number_column(station);
+        mark_entity_printed(Entity::Station, station, kCallNumberColumn);
     } else {
+        mark_entity(Entity::Station, station, g_print.line.length);
         line_put_spaces(7);
     }
     const uint16_t first = first_half ? 0 : 10;
@@ -98,6 +102,7 @@ void print_station_row() {
     }
     const uint16_t station = row_station();
     put_call_number_column(station);
+    mark_entity_printed(Entity::Station, station, kCallNumberColumn);
     put_steps(layout->steps, {station, 0});
 }
 
@@ -107,8 +112,10 @@ void print_station_entry_row() {
         const uint16_t v = station_entry(current_index(), record);
         if (v == 0xFFFF) continue;
         put_call_number_column(current_index());
+        mark_entity_printed(Entity::Station, current_index(), kCallNumberColumn);
         header_put_text(700);
         line_put_char(' ');
+        mark_cell(Mark::Value);
         line_put_2digits(uint8_t(v + 1), kNoSeparator, 1);
         return;
     }
@@ -123,5 +130,6 @@ void print_high_station_row() {
     if (layout == nullptr) return;
     const uint16_t station = uint16_t(current_index() + kHighStation);
     put_call_number_column(station);
+    mark_entity_printed(Entity::Station, station, kCallNumberColumn);
     put_steps(layout->steps, {station, 0});
 }

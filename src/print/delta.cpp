@@ -12,6 +12,7 @@
 #include "print/delta.h"
 #include "print/delta_internal.h"
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/output.h"
 #include "print/print_state.h"
 #include "print/run.h"
@@ -50,6 +51,7 @@ struct Delta {
     Run second;
     DeltaView view;
     HeadingMemory headings;  // of the exact view
+    KdsChangeCounts found;   // of the exact view: what it wrote and what it passed over
     ChangesView changes;
 };
 
@@ -138,7 +140,9 @@ void run_advance_print(Run& run) {
 void first_lines(Delta& d) {
     switch (d.view) {
         case DeltaView::Exact:
-            if (!lines_equal(d.first.state->line, d.second.state->line)) put_line(d.second.state->line);
+            if (lines_equal(d.first.state->line, d.second.state->line)) return;
+            put_line(d.second.state->line);
+            ++d.found.changed;
             return;
         case DeltaView::Changes: changes_compare(d.changes, *d.first.state, *d.second.state); return;
     }
@@ -154,7 +158,7 @@ void second_printed(Delta& d) {
 // An entry only the first KDS has, about to be passed over.
 void first_passed(Delta& d) {
     switch (d.view) {
-        case DeltaView::Exact: return;
+        case DeltaView::Exact: ++d.found.removed; return;
         case DeltaView::Changes: changes_removed(d.changes, *d.first.state); return;
     }
 }
@@ -171,7 +175,10 @@ void second_caught_up(Delta& d) {
 // An entry only the second KDS has, about to be passed over.
 void second_passed(Delta& d) {
     switch (d.view) {
-        case DeltaView::Exact: write_second_line(d.headings, *d.second.state); return;
+        case DeltaView::Exact:
+            write_second_line(d.headings, *d.second.state);
+            ++d.found.added;
+            return;
         case DeltaView::Changes: changes_added(d.changes, *d.second.state); return;
     }
 }
@@ -182,8 +189,9 @@ void second_passed(Delta& d) {
 void entry_lines(Delta& d) {
     switch (d.view) {
         case DeltaView::Exact:
-            if (!lines_equal(d.first.state->line, d.second.state->line))
-                write_second_line(d.headings, *d.second.state);
+            if (lines_equal(d.first.state->line, d.second.state->line)) return;
+            write_second_line(d.headings, *d.second.state);
+            ++d.found.changed;
             return;
         case DeltaView::Changes:
             if (!d.first.more) return changes_added(d.changes, *d.second.state);
@@ -202,15 +210,10 @@ void put_line_end(const Delta& d) {
 }
 
 // Which run is behind the other: below 0 the first, above 0 the second, 0 neither. The exact view
-// goes by the current index alone. The changes view goes by script position first: a list that
-// ends at another index in each run would otherwise send the run that ended it lower through the
-// following items, and every line it passes would show as removed or added.
+// goes by the current index alone.
 int behind(const Delta& d) {
-    const Cursor& first = d.first.state->cursor;
-    const Cursor& second = d.second.state->cursor;
-    if (d.view == DeltaView::Changes && first.position != second.position)
-        return first.position < second.position ? -1 : 1;
-    return int(first.current_index) - int(second.current_index);
+    if (d.view == DeltaView::Changes) return changes_behind(*d.first.state, *d.second.state);
+    return int(d.first.state->cursor.current_index) - int(d.second.state->cursor.current_index);
 }
 
 // Runs at the same place stand for the same entry: a run behind moves on past entries that only its
@@ -239,7 +242,14 @@ void delta_pass(Delta& d) {
     run_advance(d.second);
 }
 
-int print_delta(Delta& d, int mode, const char* name1, const char* name2, const char* out_name) {
+// The names the title shows: the labels where given, else the file names that date the KDS.
+struct TitleNames {
+    const char* first;
+    const char* second;
+};
+
+int print_delta(Delta& d, int mode, const char* name1, const char* name2, const char* out_name,
+                TitleNames shown) {
     tzset();  // dates in the time zone the process has now
     DateTimeTexts date1 = kUnknownDateTime, date2 = kUnknownDateTime;
     file_date_time(name1, date1);
@@ -253,8 +263,7 @@ int print_delta(Delta& d, int mode, const char* name1, const char* name2, const 
     run_begin(d.second, mode);
     if (d.view == DeltaView::Changes) changes_begin(d.changes);  // the second KDS is selected
     put_line_end(d);
-    const char* const texts[] = {name1,      date1.date, date1.time, name2 ? name2 : name1,
-                                 date2.date, date2.time};
+    const char* const texts[] = {shown.first, date1.date, date1.time, shown.second, date2.date, date2.time};
     put_title(delta_title_format(), texts);  // the second KDS is selected: its language
     put_line_end(d);
     put_line_end(d);
@@ -269,12 +278,15 @@ void run_save(RunState& state) {
     state.line = g_print.line;
     state.cursor = g_print.cursor;
     state.keyed_position = g_print.keyed_position;
+    if (g_print.marks.on) state.marks = g_print.marks;
 }
 
+// A step starts with no marks: the line it prints notes its own.
 void run_restore(const RunState& state) {
     g_print.line = state.line;
     g_print.cursor = state.cursor;
     g_print.keyed_position = state.keyed_position;
+    if (g_print.marks.on) marks_clear();
 }
 
 void heading_note(HeadingMemory& headings, const RunState& second) {
@@ -312,15 +324,30 @@ bool title_format_valid(const char* format) { return format != nullptr && format
 int print_delta_view_using(RunStateAllocator allocate, DeltaView view, int mode, void* kds1, void* kds2,
                            const char* name1, const char* name2, const char* out_name,
                            KdsChangeCounts* counts) {
+    KdsDeltaOptions options = {};
+    options.view = view == DeltaView::Changes ? KDS_DELTA_BOTH : KDS_DELTA_EXACT;
+    return print_delta_options_using(allocate, mode, kds1, kds2, name1, name2, out_name, options, counts);
+}
+
+int print_delta_options_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
+                              const char* name2, const char* out_name, const KdsDeltaOptions& options,
+                              KdsChangeCounts* counts) {
     if (counts != nullptr) *counts = {};
     auto* first = static_cast<RunState*>(allocate(sizeof(RunState)));
     auto* second = static_cast<RunState*>(allocate(sizeof(RunState)));
     int result = 0;
     if (first != nullptr && second != nullptr) {
-        Delta d = {{first, kds1, true}, {second, kds2, true}, view, {}, {}};
+        const DeltaView view = options.view == KDS_DELTA_BOTH ? DeltaView::Changes : DeltaView::Exact;
+        Delta d = {{first, kds1, true}, {second, kds2, true}, view, {}, {}, {}};
         d.headings.mark = kNoItem;
-        result = print_delta(d, mode, name1 ? name1 : "", name2, out_name);
-        if (counts != nullptr) *counts = d.changes.counts;
+        d.changes.mark = options.mark != 0;
+        d.changes.color = options.color != 0;
+        if (name1 == nullptr) name1 = "";
+        const TitleNames shown = {options.label1 ? options.label1 : name1, options.label2 ? options.label2
+                                                                           : name2        ? name2
+                                                                                          : name1};
+        result = print_delta(d, mode, name1, name2, out_name, shown);
+        if (counts != nullptr) *counts = view == DeltaView::Changes ? d.changes.counts : d.found;
     }
     std::free(first);
     std::free(second);
@@ -340,6 +367,12 @@ void* heap_allocate(size_t size) { return std::malloc(size); }
 int print_delta_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
                     const char* out_name) {
     return print_delta_kds_using(heap_allocate, mode, kds1, kds2, name1, name2, out_name);
+}
+
+int print_delta_with(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                     const char* out_name, const KdsDeltaOptions& options, KdsChangeCounts* counts) {
+    return print_delta_options_using(heap_allocate, mode, kds1, kds2, name1, name2, out_name, options,
+                                     counts);
 }
 
 int print_changes_kds(int mode, void* kds1, void* kds2, const char* name1, const char* name2,

@@ -2,6 +2,7 @@
 // KDS's marked "- " and the second's "+ ", each after all heading lines of its group.
 #include <cstring>
 
+#include "items/body.h"
 #include "print/delta_internal.h"
 #include "print/line.h"
 #include "print/output.h"
@@ -34,13 +35,30 @@ bool forms_equal(const LineForm& a, const LineForm& b) {
 
 using Mark = char[3];
 
+void put_text(const char* text) {
+    out_put_bytes(reinterpret_cast<const uint8_t*>(text), uint32_t(std::strlen(text)));
+}
+
+// Terminal colours (ANSI SGR): old lines red, new lines green, headings as they are.
+const char* color_of(const Mark& mark) {
+    switch (mark[0]) {
+        case '-': return "\x1b[31m";
+        case '+': return "\x1b[32m";
+        default: return nullptr;
+    }
+}
+constexpr char kColorOff[] = "\x1b[m";
+
 // Every physical line gets the mark and the view's line end.
 void put_marked(const ChangesView& view, const Mark& mark, const LineForm& form) {
+    const char* color = view.color ? color_of(mark) : nullptr;
     unsigned start = 0;
     for (unsigned i = 0; i < form.size; ++i) {
         if (form.bytes[i] != '\n') continue;
+        if (color != nullptr) put_text(color);
         out_put_bytes(reinterpret_cast<const uint8_t*>(mark), 2);
         out_put_bytes(form.bytes + start, i - start);
+        if (color != nullptr) put_text(kColorOff);
         changes_put_line_end(view);
         start = i + 1;
     }
@@ -83,12 +101,28 @@ void changes_begin(ChangesView& view) {
 void changes_put_line_end(const ChangesView& view) { out_put_bytes(view.line_end, view.line_end_size); }
 
 void changes_note(ChangesView& view, const RunState& second) {
-    if (!heading_flag(cursor_item(second.cursor))) return;
+    if (!item_prints_headings(cursor_item(second.cursor))) return;
     HeadingGroup& g = view.headings;
     const uint16_t position = second.cursor.position;
     if (g.count == 0 || position > g.last + 1) g = {};  // a new group
     g.last = position;
     if (g.count < kGroupLinesMax) g.entries[g.count++] = {second.line, position, second.cursor.current_index};
+}
+
+// The entry a run's line stands for within its item. An item printed once is one setting whatever
+// its index (the prefix settings start at the country code); keyed rows are their record's key,
+// since their index only counts the rows printed before.
+uint32_t entry_key(const RunState& run) {
+    if (run.cursor.repeat_count <= 1) return 0;
+    if (item_prints_keyed_rows(cursor_item(run.cursor))) return run.keyed_position;
+    return run.cursor.current_index;
+}
+
+int changes_behind(const RunState& first, const RunState& second) {
+    if (first.cursor.position != second.cursor.position)
+        return first.cursor.position < second.cursor.position ? -1 : 1;
+    const uint32_t a = entry_key(first), b = entry_key(second);
+    return a == b ? 0 : a < b ? -1 : 1;
 }
 
 void changes_compare(ChangesView& view, const RunState& first, const RunState& second) {

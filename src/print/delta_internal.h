@@ -13,6 +13,7 @@ struct RunState {
     LineBuffer line;
     Cursor cursor;
     uint16_t keyed_position;
+    LineMarks marks;  // while g_print.marks.on: the cells of line, when the step before printed it
 };
 
 // The bytes of a line in use; a length past the buffer counts only what the buffer holds.
@@ -60,6 +61,8 @@ struct HeadingGroup {
 };
 
 struct ChangesView {
+    bool mark;   // a line of '^' under the changed cells of a pair
+    bool color;  // terminal colours
     HeadingGroup headings;
     uint8_t line_end[2];  // the second KDS's line end: CR LF or LF
     uint8_t line_end_size;
@@ -69,7 +72,12 @@ struct ChangesView {
 // Starts the view; its lines end as the selected KDS says.
 void changes_begin(ChangesView& view);
 void changes_put_line_end(const ChangesView& view);
-// Keeps the second run's line when it is a heading line.
+// Which run is behind the other in the changes view: below 0 the first, above 0 the second, 0 when
+// both stand at the same entry. Script position first: a list that ends at another index in each
+// run must not send the run that ended it lower through the following items.
+int changes_behind(const RunState& first, const RunState& second);
+// Keeps the second run's line when it is a heading line: an item of column titles and line ends,
+// or one that prints nothing. A group runs over consecutive script positions.
 void changes_note(ChangesView& view, const RunState& second);
 // An entry of both runs: written as a "- " and "+ " pair unless the lines differ at most in their
 // line end style.
@@ -98,7 +106,11 @@ int print_delta_kds_using(RunStateAllocator allocate, int mode, void* kds1, void
 // What one run of the lock-step writes: the second KDS's new and changed lines under their headings,
 // or the changes view.
 enum class DeltaView : uint8_t { Exact, Changes };
-// counts, when not null, receives what the changes view wrote.
+// options as PrintDeltaKDSWith takes them.
+int print_delta_options_using(RunStateAllocator allocate, int mode, void* kds1, void* kds2, const char* name1,
+                              const char* name2, const char* out_name, const KdsDeltaOptions& options,
+                              KdsChangeCounts* counts);
+// counts, when not null, receives what the view found.
 int print_delta_view_using(RunStateAllocator allocate, DeltaView view, int mode, void* kds1, void* kds2,
                            const char* name1, const char* name2, const char* out_name,
                            KdsChangeCounts* counts);

@@ -6,8 +6,8 @@
 
 #include "kdsprint.h"
 #include "print/delta.h"
-#include "print/output.h"
-#include "print/run.h"
+#include "print/printout.h"
+#include "print/walk.h"
 
 #define KDSPRINT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -46,4 +46,17 @@ KDSPRINT_EXPORT int PrintChangesKDS(int mode, void* kds1, void* kds2, const char
 KDSPRINT_EXPORT int PrintChangesKDSCounted(int mode, void* kds1, void* kds2, const char* name1,
                                            const char* name2, const char* out_name, KdsChangeCounts* counts) {
     return exclusive([&] { return print_changes_kds(mode, kds1, kds2, name1, name2, out_name, counts); });
+}
+
+KDSPRINT_EXPORT int PrintDeltaKDSWith(int mode, void* kds1, void* kds2, const char* name1, const char* name2,
+                                      const char* out_name, const KdsDeltaOptions* options,
+                                      KdsChangeCounts* counts) {
+    const KdsDeltaOptions exact = {};
+    return exclusive([&] {
+        return print_delta_with(mode, kds1, kds2, name1, name2, out_name, options ? *options : exact, counts);
+    });
+}
+
+KDSPRINT_EXPORT int WalkKDS(int mode, void* kds, KdsVisit visit, void* user) {
+    return exclusive([&] { return walk_kds(mode, kds, visit, user); });
 }

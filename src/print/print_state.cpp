@@ -3,6 +3,7 @@
 PrintState g_print = {.line = {},
                       .cursor = {},
                       .keyed_position = 0,
+                      .marks = {},
                       .out = kClosedOutput,
                       .languages = {},
                       .system_type = 0,

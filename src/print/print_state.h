@@ -38,10 +38,31 @@ struct LanguageTable {
     const char* delta_formats[kLanguageCount];
 };
 
+// Where the cells of the item line under construction start, noted only while `on`: the walk and
+// the views that read a line's cells turn it on; the printout leaves it off and pays one test per
+// field. Offsets are in the line buffer.
+inline constexpr unsigned kMarksMax = 48;
+enum class Mark : uint8_t { Value, Key };  // a value from the KDS; an entry's number or a label
+enum class Entity : uint8_t { None, Station, Trunk, Port, Slot, Row };
+struct Step;
+struct LineMarks {
+    bool on;
+    const Step* header;  // the header steps of the line (kMaxSteps of the header table); nullptr: none
+    uint8_t body;        // where the body starts, after them
+    uint8_t count;
+    uint8_t at[kMarksMax];
+    Mark kind[kMarksMax];
+    Entity entity;      // what the row stands for, None when the body printed no row
+    uint8_t entity_at;  // the entity's number as printed: offset and size
+    uint8_t entity_size;
+    uint16_t entity_index;  // station, trunk, slot * 100 + port, slot or entry index
+};
+
 struct PrintState {
     LineBuffer line;
     Cursor cursor;
     uint16_t keyed_position;  // key for tables 83 and 238, walked by item 19
+    LineMarks marks;
     OutputFile out;
     LanguageTable languages;
     uint8_t system_type;  // telephone system type for amounts; 0 in the shipped library

@@ -1,5 +1,6 @@
+#include "print/printout.h"
+
 #include "external/dtb.h"
-#include "print/delta.h"
 #include "print/output.h"
 #include "print/run.h"
 
@@ -7,11 +8,9 @@ int print_kds(int mode, void* kds, const char* file_name) {
     if (file_name == nullptr || !out_open(file_name)) return 0;
     set_db_ptr(kds);
     script_setup(mode);
-    run_start();
-    out_put_line();
-    do {
-        print_item_line();
+    run_script([] {
         out_put_line();
-    } while (cursor_advance());
+        return true;
+    });
     return out_close() ? 1 : 0;
 }

@@ -30,6 +30,13 @@ uint8_t read_record(uint32_t table, uint16_t index1, uint16_t index2, uint8_t (&
     return uint8_t(db_rddtb(table, index1, index2, buffer));
 }
 
+// First field of record n of table 577, the feature flags; 0 when absent.
+inline uint16_t feature_flag(uint16_t n) {
+    uint8_t record[kMaxRecord];
+    if (read_record(577, n, kNoIndex, record) == 0) return 0;
+    return field16(record, 0);
+}
+
 // Reads the keyed record of table (83 or 238) at the keyed record position: the buffer names the
 // key in its first two words (the position, then kKeyedMark), the rest is cleared.
 inline uint8_t read_keyed(uint32_t table, uint8_t (&buffer)[kMaxRecord]) {

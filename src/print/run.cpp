@@ -48,12 +48,6 @@ bool wants_extra_line_end(const ItemInfo& info) {
 
 }  // namespace
 
-uint16_t feature_flag(uint16_t n) {
-    uint8_t record[kMaxRecord];
-    if (read_record(577, n, kNoIndex, record) == 0) return 0;
-    return field16(record, 0);
-}
-
 bool heading_flag(uint16_t item) { return item < kItemCount && kItemInfo[item].heading; }
 
 void script_setup(int mode) {

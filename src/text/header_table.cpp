@@ -5,7 +5,7 @@
 #include <span>
 
 #include "print/item_tables.h"
-#include "print/run.h"
+#include "print/read.h"
 #include "trace/trace.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "print/line.h"
+#include "print/marks.h"
 #include "print/print_state.h"
 #include "text/format.h"
 #include "text/header_table.h"
@@ -118,11 +119,13 @@ void header_put_path_after(uint16_t t, uint16_t anchor) {
 }
 
 namespace {
+// The body starts where the steps end.
 void perform_all(const HeaderSteps& steps) {
     for (const Step& s : steps) {
-        if (s.op == Op::End) return;
+        if (s.op == Op::End) break;
         perform(s);
     }
+    mark_header(steps.data());
 }
 }  // namespace
 

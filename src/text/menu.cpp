@@ -43,13 +43,17 @@ struct LabelWriter {
 
 // The first top node is where the walk starts; it is never compared itself. An anchor that no node
 // carries ends the walk at the last top node, from where the search for t goes on into its subtree.
-uint8_t menu_path_label(uint16_t t, uint16_t anchor, uint8_t* destination, uint8_t limit) {
+uint16_t menu_path_node(uint16_t t, uint16_t anchor) {
     uint16_t start = 0;
     if (anchor != kNoAnchor) {
         start = position_after(anchor, 0);
         if (start == kMenuNone) start = kMenuIndex.last_top;
     }
-    const uint16_t node = position_after(t, start);
+    return position_after(t, start);
+}
+
+uint8_t menu_path_label(uint16_t t, uint16_t anchor, uint8_t* destination, uint8_t limit) {
+    const uint16_t node = menu_path_node(t, anchor);
     if (node == kMenuNone) return 0;
 
     uint16_t path[kMenuMaxDepth];

@@ -76,6 +76,8 @@ extern const MenuIndex kMenuIndex;
 // Label of the first node with text t (after the first node with text anchor, unless kNoAnchor);
 // 0 and the destination untouched when there is none. The destination holds limit + 1 bytes.
 uint8_t menu_path_label(uint16_t t, uint16_t anchor, uint8_t* destination, uint8_t limit);
+// Position in kMenuIndex of the node that label names; kMenuNone when there is none.
+uint16_t menu_path_node(uint16_t t, uint16_t anchor);
 
 namespace menu_detail {
 // Chains the node at position to the earlier ones with its text, or starts its text's entry.

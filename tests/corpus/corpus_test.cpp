@@ -22,6 +22,8 @@
 #include "print/delta.h"
 #include "print/item_tables.h"
 #include "print/print_state.h"
+#include "print/printout.h"
+#include "print/walk.h"
 #include "trace/trace.h"
 
 namespace {
@@ -204,13 +206,53 @@ TEST_P(Corpus, PrintoutMatchesByteForByte) {
         << "\n  (" << actual.size() << " bytes printed, " << expected.size() << " expected)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(read_manifest()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name();
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+// The walk of a printout case: its lines concatenated, with every cell checked against its line.
+int walk_line(void* user, const KdsLine* line) {
+    auto& text = *static_cast<std::string*>(user);
+    for (unsigned i = 0; i < line->cell_count; ++i) {
+        const KdsCell& c = line->cells[i];
+        const size_t start = std::string_view(line->bytes, c.offset).rfind('\n');
+        const size_t column = start == std::string_view::npos ? c.offset : c.offset - start - 1;
+        if (c.offset + c.width > line->size || c.text_size > c.width || column != c.column ||
+            std::memcmp(line->bytes + c.offset, c.text, c.text_size) != 0) {
+            ADD_FAILURE() << "item " << line->item << " index " << line->index << ": cell " << i << " '"
+                          << c.text << "' does not stand at column " << c.column;
+            return 1;
+        }
+    }
+    text.append(line->bytes, line->size);
+    return 0;
+}
+
+class CorpusWalk : public testing::TestWithParam<Case> {};
+
+TEST_P(CorpusWalk, IsThePrintout) {
+    const Case& c = GetParam();
+    const std::string printed = print_case(c);
+    const Kds kds = load(c.first);
+    std::string walked;
+    EXPECT_EQ(walk_kds(c.mode, kds.get(), walk_line, &walked), 1);
+    if (walked == printed) return;
+    const auto diverge = std::mismatch(walked.begin(), walked.end(), printed.begin(), printed.end());
+    const size_t offset = size_t(diverge.first - walked.begin());
+    ADD_FAILURE() << c.name() << ": the walk differs at line " << line_number_at(walked, offset);
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name();
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+std::vector<Case> printouts() {
+    std::vector<Case> cases = read_manifest();
+    std::erase_if(cases, [](const Case& c) { return !c.second.empty(); });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(read_manifest()), case_name);
+INSTANTIATE_TEST_SUITE_P(Generated, CorpusWalk, testing::ValuesIn(printouts()), case_name);
 
 // Items whose bodies only read tables without a rendering: they print no content.
 constexpr uint16_t kOnlyReading[] = {337, 338, 373};

@@ -93,19 +93,22 @@ TEST(KdsCharset, FaultsNameLineAndCharacter) {
     const Case cases[] = {
         {"charset utf-8\nrecord 10 0 - : u8:17\n\nrecord 1 - - : str:\"Café\"",
          "fixture:5: 'é' (U+00E9) is not in CP1251 in 'str:\"Café\"'; text is stored in CP1251, the code "
-         "page "
-         "of the KDS's language 17 (rus)"},
+         "page of the KDS's language 17 (rus): write another letter, the byte as \\xNN, or another language "
+         "in table 10"},
         {"charset utf-8\nrecord 1 - - : str:\"Приём\"",
          "fixture:3: 'П' (U+041F) is not in CP1252 in 'str:\"Приём\"'; text is stored in CP1252, the code "
-         "page of the KDS's language 0 (brd)"},
+         "page of the KDS's language 0 (brd): write another letter, the byte as \\xNN, or another language "
+         "in table 10"},
         {"charset utf-8\nrecord 10 0 - : u8:17\nrecord 1 - - : bytes:\"Связь моя\"",
          "fixture:4: 'я' is byte 0xFF in CP1251, which ends a text in 'bytes:\"Связь моя\"'; text is stored "
          "in "
-         "CP1251, the code page of the KDS's language 17 (rus)"},
+         "CP1251, the code page of the KDS's language 17 (rus): write another letter, the byte as \\xNN, or "
+         "another language in table 10"},
         {"charset utf-8\nrecord 1 - - : bytes:\"a\xC3\"",
          "fixture:3: byte 0xC3 is not valid UTF-8 in 'bytes:\"a\xC3\"'; text is stored in CP1252, the code "
-         "page "
-         "of the KDS's language 0 (brd)"},
+         "page of the KDS's language 0 (brd): write another letter, the byte as \\xNN, or another language "
+         "in "
+         "table 10"},
         {"charset latin1", "fixture:2: unknown charset 'latin1' (the charset a KDS may name is utf-8)"},
         {"charset", "fixture:2: charset: missing name (charset utf-8)"},
         {"charset utf-8 now", "fixture:2: unexpected 'now' at the end of 'charset utf-8'"},

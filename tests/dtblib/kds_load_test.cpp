@@ -5,7 +5,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "kds.h"
 #include "kds_fixture.h"
 #include "test_kds.h"
 
@@ -61,15 +63,31 @@ TEST(KdsLoad, FaultsNameTheLineAndWhatIsWrong) {
          "fixture:2: ", "unexpected 'valid' at the end of 'port S F X L [invalid]'"},
         {kHeader + "port 1 2 3 4 invalid invalid\n", "fixture:2: ", "unexpected 'invalid'"},
         {kHeader + "port 256 0 0 0\n", "fixture:2: ", "slot 256 is out of range 0..255"},
-        {kHeader + "phyport 1 2\n", "fixture:2: ", "phyport: missing physical port (phyport S P N)"},
+        {kHeader + "phyport 1 2\n", "fixture:2: ",
+         "phyport: missing physical port; a phyport needs a slot, the relative port and the physical port "
+         "(phyport S P N)"},
+        // a line that reaches the payload before its indexes says what it needs
+        {kHeader + "record 5 1 : u8:1\n", "fixture:2: ",
+         "record: missing index2; a record needs a table number and two indexes: a number or '-' for none"},
+        {kHeader + "record 5 count=2 : u8:1\n", "fixture:2: ", "record: missing index1; a record needs"},
+        {kHeader + "recrod 5 1 - : u8:1\n",
+         "fixture:2: ", "unknown statement 'recrod'; did you mean 'record'?"},
+        {kHeader + "frob 1\n", "fixture:2: ",
+         "unknown statement 'frob' (statements: kds, charset, country, record, keyed, device, port, "
+         "phyport)"},
         {kHeader + "phyport 1 2 65536\n", "fixture:2: ", "physical port 65536 is out of range 0..65535"},
         // duplicates, however the numbers are written
         {kHeader + "record 56 5 - : 00\nrecord 0x38 05 - : 01\n",
-         "fixture:3: ", "duplicate record 0x38 05 -"},
-        {kHeader + "keyed 83 1 : 00\nkeyed 83 1 : 01\n", "fixture:3: ", "duplicate keyed record 83 1"},
-        {kHeader + "device 7 1\ndevice 7 2\n", "fixture:3: ", "duplicate device 7"},
-        {kHeader + "port 1 2 3 4\nport 1 2 3 5 invalid\n", "fixture:3: ", "duplicate port 1 2 3"},
-        {kHeader + "phyport 1 2 3\nphyport 1 2 4\n", "fixture:3: ", "duplicate phyport 1 2"},
+         "fixture:3: ", "duplicate record 0x38 05 - (first on line 2)"},
+        {kHeader + "keyed 83 1 : 00\n# between\nkeyed 83 1 : 01\n",
+         "fixture:4: ", "duplicate keyed record 83 1 (first on line 2)"},
+        {kHeader + "device 7 1\ndevice 7 2\n", "fixture:3: ", "duplicate device 7 (first on line 2)"},
+        {kHeader + "port 1 2 3 4\nport 1 2 3 5 invalid\n",
+         "fixture:3: ", "duplicate port 1 2 3 (first on line 2)"},
+        {kHeader + "phyport 1 2 3\nphyport 1 2 4\n",
+         "fixture:3: ", "duplicate phyport 1 2 (first on line 2)"},
+        {kHeader + "record 9 1 2 : 00\nrecord 9 1 - : 00\n  record  9 0x1 - : 01\n",
+         "fixture:4: ", "duplicate record 9 0x1 - (first on line 3)"},
         // the first fault wins: a duplicate before a bad line, a bad line before a duplicate
         {kHeader + "record 9 1 - : 00\nrecord 5 - - : 00\nrecord 9 1 - : 01\nrecord x - - : 00\n",
          "fixture:4: ", "duplicate record 9 1 -"},
@@ -240,3 +258,67 @@ TEST(KdsLoad, HostileInputNeverBreaksTheLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Checked {
+    std::vector<std::string> lines;
+    size_t errors = 0;
+    void* kds = nullptr;
+    ~Checked() { dtb_close(kds); }
+};
+
+void check(const std::string& text, size_t max_errors, Checked& c) {
+    c.kds = dtb_check(
+        text.data(), text.size(), "f", max_errors,
+        [](void* user, const char* line) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+        &c.lines, &c.errors);
+}
+
+}  // namespace
+
+TEST(KdsCheck, EveryFaultInTheOrderOfItsLinesAndWhatLoadedBesides) {
+    Checked c;
+    check(
+        "kds 1\nrecord 5 1 : u8:1\nrecord 10 0 - : u8:40\nrecrod 1 - - : 00\nrecord 9 - - : u16:7\n"
+        "record 9 - - : u16:8\nrecord 1 - - : str:\"Caf\xC3\xA9\"\n",
+        20, c);
+    EXPECT_EQ(c.errors, 3u);
+    ASSERT_EQ(c.lines.size(), 5u);
+    EXPECT_EQ(c.lines[0].rfind("f:2: record: missing index2", 0), 0u) << c.lines[0];
+    EXPECT_EQ(c.lines[1].rfind("f:3: warning: language 40 in table 10", 0), 0u) << c.lines[1];
+    EXPECT_EQ(c.lines[2], "f:4: unknown statement 'recrod'; did you mean 'record'?");
+    EXPECT_EQ(c.lines[3], "f:6: duplicate record 9 - - (first on line 5)");
+    EXPECT_EQ(c.lines[4].rfind("f:7: warning: 'str:", 0), 0u) << c.lines[4];
+    // what loaded: the statements without a fault, the first of the duplicates
+    ASSERT_NE(c.kds, nullptr);
+    set_db_ptr(c.kds);
+    uint8_t record[kMaxRecord] = {};
+    EXPECT_EQ(db_rddtb(9, kNoIndex, kNoIndex, record), 2);
+    EXPECT_EQ(record[0], 7);
+    EXPECT_EQ(db_rddtb(5, 1, kNoIndex, record), 0);
+}
+
+TEST(KdsCheck, StopsAtItsLimitAndAgreesWithTheLoadOnAGoodFile) {
+    std::string text = "kds 1\n";
+    for (int i = 0; i < 30; ++i) text += "record x - - : 00\n";
+    Checked many;
+    check(text, 20, many);
+    EXPECT_EQ(many.errors, 21u);
+    EXPECT_EQ(many.lines.back(), "f:21: too many errors (20); the check stops here");
+    EXPECT_EQ(many.kds, nullptr);
+
+    Checked missing;
+    check("record 1 - - : 00\nkds 2\n", 20, missing);
+    EXPECT_EQ(missing.lines,
+              (std::vector<std::string>{"f:1: missing 'kds 1' header before 'record'",
+                                        "f:2: unsupported KDS version 2 (only 'kds 1' is known)"}));
+
+    Checked good;
+    const std::string sample = read_file(std::string(KDSPRINT_SOURCE) + "/examples/sample.kds");
+    check(sample, 20, good);
+    EXPECT_EQ(good.errors, 0u);
+    EXPECT_TRUE(good.lines.empty());
+    Kds loaded(sample);
+    EXPECT_TRUE(*static_cast<dtb::Kds*>(good.kds) == *static_cast<dtb::Kds*>(loaded.get()));
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
 #include "print/print_state.h"

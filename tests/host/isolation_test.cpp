@@ -88,7 +88,8 @@ TEST(Isolation, PrintoutAfterAnotherEqualsThePrintoutAlone) {
         const std::string a_path = write_temp("a.kds", sample);
         const std::string cmd = std::string(KDSPRINT_BIN) + " diff --codepage " + mode + " " + a_path + " " +
                                 b_path + " -o " + temp_path("diff.txt");
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << cmd;  // 1: the two KDS differ
         const std::string delta = temp_path("delta.txt");
         EXPECT_EQ(PrintDeltaKDS(m, a.get(), b.get(), a_path.c_str(), b_path.c_str(), delta.c_str()), 1);
         EXPECT_EQ(read_file(delta), read_file(temp_path("diff.txt"))) << "mode " << m;

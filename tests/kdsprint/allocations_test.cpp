@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dtblib.h"
 #include "kdsprint.h"
 #include "test_kds.h"
 
@@ -97,6 +98,28 @@ TEST(Allocations, IndependentOfTheKdsSize) {
         EXPECT_EQ(counts[2][mode], counts[0][mode]) << mode;
     }
     std::remove(out.c_str());
+}
+
+// A load that fails at its end (a record repeated there) reads the file again to name the line. That
+// pass keeps the keys of records that came out of order only, so it allocates about as often as a
+// load that succeeds, not once more for every record.
+TEST(Allocations, ARepeatedRecordAtTheEndCostsNoAllocationPerRecord) {
+    if (!KDSPRINT_COUNTS_MALLOC) GTEST_SKIP() << "malloc is the sanitizer's";
+    std::string text = "kds 1\n";
+    for (int i = 0; i < 20000; ++i) text += "record 7 " + std::to_string(i) + " - : 01\n";
+    const auto load_counted = [](const std::string& kds_text, bool loads) {
+        char error[256] = "";
+        g_allocations = 0;
+        g_counting = true;
+        void* kds = dtb_parse(kds_text.data(), kds_text.size(), "bulk.kds", error, sizeof error);
+        g_counting = false;
+        EXPECT_EQ(kds != nullptr, loads) << error;
+        dtb_close(kds);
+        return g_allocations;
+    };
+    const size_t whole = load_counted(text, true);
+    const size_t repeated = load_counted(text + "record 7 19999 - : 02\n", false);
+    EXPECT_LT(repeated, 2 * whole + 100) << "a load of " << whole << " allocations";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
     const std::string old_kds = std::string(KDSPRINT_SOURCE) + "/examples/sample.kds";
     const std::string new_kds = write("changed.kds", changed_sample());
     Result both = run("diff --both --codepage " + old_kds + " " + new_kds);
-    ASSERT_EQ(both.status, 0) << both.err;
+    ASSERT_EQ(both.status, 1) << both.err;  // they differ
     const std::vector<std::string> removed = marked(both.out, "- "), added = marked(both.out, "+ ");
     auto shows = [](const std::vector<std::string>& lines, const std::string& start) {
         for (const std::string& line : lines)

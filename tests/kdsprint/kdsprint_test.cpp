@@ -253,6 +253,71 @@ TEST_F(Kdsprint, CheckWarnsOfUtf8TextAndALanguageTheTextsDoNotHave) {
         "utf-8' after 'kds 1' to store it in the code page of the KDS's language\n");
 }
 
+TEST_F(Kdsprint, CheckReportsEveryErrorAndWhatThePrintoutWouldShowWrongly) {
+    write("a.kds",
+          "kds 1\n"
+          "record 56 0 - : cells:\"100\"\n"
+          "record 56 1 - : cells:\"101\"\n"
+          "recrod 56 2 - : cells:\"102\"\n"
+          "record 56 3 - : cells:\"101\"\n"
+          "record 55 1 : str:\"Sales\"\n"
+          "record 171 0 - : u16:99\n"
+          "record 55 0 - : str:\"Reception and front desk, ground\"\n"
+          "record 56 0 - : cells:\"109\"\n"
+          "record 116 0 - : u16:7\n");
+    write("b.kds", "kds 1\nrecord 56 0 - : cells:\"100\"\n");
+    const Result r = run("check a.kds b.kds");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "a.kds: 3 errors; 4 warnings\nb.kds: ok: 1 records, 0 keyed records, 0 devices, 0 ports, "
+              "0 physical ports, country 0\n");
+    const std::string expected[] = {
+        "a.kds:4: unknown statement 'recrod'; did you mean 'record'?",
+        "a.kds:5: warning: call number 101 of station 3 is already used on line 3; each station needs a call "
+        "number of its own",
+        "a.kds:6: record: missing index2; a record needs a table number and two indexes: a number or '-' for "
+        "none (record T I1 I2 [count=N] : TOKENS...)",
+        "a.kds:7: warning: record 171 0 -: 99 is none of the values of table 171 (0, 1, 2, 3, 4, 5, 6, 7); "
+        "the "
+        "printout leaves it blank",
+        "a.kds:8: warning: the name of station 0 has 32 characters, more than its column's 16: the columns "
+        "after it move right",
+        "a.kds:9: duplicate record 56 0 - (first on line 2)",
+        "a.kds:10: warning: record 116 0 - names station 7, which has no call number (table 56): the "
+        "printout "
+        "leaves it blank",
+    };
+    std::string err;
+    for (const std::string& line : expected) err += "kdsprint: " + line + "\n";
+    EXPECT_EQ(r.err, err);
+    // errors only
+    const Result quiet = run("check --quiet a.kds");
+    EXPECT_EQ(quiet.err.find("warning"), std::string::npos) << quiet.err;
+    EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 3);
+    EXPECT_EQ(quiet.out, "a.kds: 3 errors; 4 warnings\n");  // counted, not shown
+}
+
+TEST_F(Kdsprint, PrintAndDiffWarnAsCheckDoesUnlessQuiet) {
+    write("w.kds",
+          "kds 1\nrecord 56 0 - : cells:\"100\"\nrecord 56 1 - : cells:\"100\"\nrecord 171 0 - : u16:99\n");
+    const std::string warnings =
+        "kdsprint: w.kds:3: warning: call number 100 of station 1 is already used on line 2; each station "
+        "needs "
+        "a call number of its own\n"
+        "kdsprint: w.kds:4: warning: record 171 0 -: 99 is none of the values of table 171 (0, 1, 2, 3, 4, "
+        "5, 6, "
+        "7); the printout leaves it blank\n";
+    EXPECT_EQ(run("check w.kds").err, warnings);
+    EXPECT_EQ(run("print w.kds").err, warnings);
+    EXPECT_EQ(run("diff w.kds w.kds").err, warnings + warnings);
+    for (const char* args : {"print --quiet w.kds", "diff --quiet w.kds w.kds"}) {
+        const Result quiet = run(args);
+        EXPECT_EQ(quiet.status, 0) << args;
+        EXPECT_EQ(quiet.err, "") << args;
+    }
+    EXPECT_EQ(run("check " + std::string(KDSPRINT_SOURCE) + "/examples/sample.kds").err, "");
+}
+
 TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
     Result r = run("texts --codepage gbr");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -335,7 +400,7 @@ TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
     in_b.cwd = path("b");
     const Result chosen = run("diff --language fra old.kds new.kds", in_a);
     const Result own = run("diff old.kds new.kds", in_b);
-    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    ASSERT_EQ(chosen.status, 1) << chosen.err;  // they differ
     EXPECT_EQ(chosen.out, own.out);
     EXPECT_NE(chosen.out.find("Acme Holding"), std::string::npos) << chosen.out;
 }
@@ -367,7 +432,8 @@ TEST_F(Kdsprint, CharacterOutsideTheCodePageIsALineNumberedError) {
     EXPECT_EQ(
         r.err,
         "kdsprint: u.kds:5: 'é' (U+00E9) is not in CP1251 in 'str:\"Café\"'; text is stored in CP1251, the "
-        "code page of the KDS's language 17 (rus)\n");
+        "code page of the KDS's language 17 (rus): write another letter, the byte as \\xNN, or another "
+        "language in table 10\n");
     EXPECT_EQ(read_file(path("out.txt")), "keep me");
 }
 

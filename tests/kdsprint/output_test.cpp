@@ -81,7 +81,8 @@ TEST_F(Output, StandardOutputThatCannotBeWrittenFailsEveryCommand) {
          {"--help", "--version", "print --help", "check s.kds", "texts fra", "texts --utf8 fra",
           "print s.kds", "print --utf8 s.kds", "diff s.kds s.kds", "print s.kds -o -"}) {
         const Result r = run(args, full);
-        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.status, std::string_view(args).starts_with("diff") ? 2 : 1)
+            << args;  // diff: 2 is trouble
         EXPECT_EQ(r.err, "kdsprint: cannot write standard output: No space left on device\n") << args;
     }
     const Result device = run("print s.kds -o /dev/full");

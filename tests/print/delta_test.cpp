@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "items/body.h"
 #include "print/delta.h"
 #include "print/delta_internal.h"
 #include "print/item_tables.h"
@@ -293,6 +294,24 @@ TEST_F(DeltaTest, LongNamesKeepTheirDates) {
               head(name1 + " 7.03.2004 9:05 / " + name2 + " 1.10.2010 0:00"));
 }
 
+TEST_F(DeltaTest, LabelsReplaceTheNamesButTheFilesStillDateTheTitle) {
+    ScopedTimeZone zone("UTC0");
+    const std::string name1 = dated_file(temp_path("old.kds"), utc(2004, 3, 7, 9, 5));
+    const std::string name2 = dated_file(temp_path("new.kds"), utc(2010, 10, 1, 0, 0));
+    TestKds first("kds 1\n"), second("kds 1\n");
+    const std::string out = temp_path("labelled.txt");
+    for (int view : {KDS_DELTA_EXACT, KDS_DELTA_BOTH}) {
+        KdsDeltaOptions options = {};
+        options.view = view;
+        options.label1 = "before";
+        options.label2 = "after";
+        ASSERT_EQ(print_delta_with(1, first.get(), second.get(), name1.c_str(), name2.c_str(), out.c_str(),
+                                   options, nullptr),
+                  1);
+        EXPECT_EQ(read_file(out), head("before 7.03.2004 9:05 / after 1.10.2010 0:00")) << view;
+    }
+}
+
 // Control characters of the names print as '?', as record text does: a name can neither add a
 // line to the title nor send a terminal an escape sequence. Both views write the same title.
 TEST_F(DeltaTest, ControlCharactersOfTheNamesPrintAsQuestionMarks) {
@@ -473,6 +492,108 @@ TEST_F(DeltaTest, ChangesKeepBothRunsOnOneItemWhenAListEndsAtAnotherIndex) {
                                                  pair(45, 375, 375));
 }
 
+// The lines of a changes printout that start with mark.
+std::vector<std::string> lines_marked(const std::string& printout, const std::string& mark) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < printout.size(); start = end + 1) {
+        end = printout.find('\n', start);
+        if (end == std::string::npos) end = printout.size();
+        if (printout.compare(start, mark.size(), mark) == 0)
+            lines.push_back(printout.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The list of authorized numbers (items 300..302) follows two settings with no empty line between,
+// and its second heading line (item 301) prints only the menu paths: both still head its rows.
+TEST_F(DeltaTest, ChangesShowTheHeadingsOfAListThatFollowsSettingsDirectly) {
+    TestKds before("kds 1\nrecord 409 1 - : cells:\"555\"\n"),
+        after("kds 1\nrecord 409 1 - : cells:\"556\"\n");
+    const std::vector<ItemLine> new_lines = item_lines(after, 0);
+    KdsChangeCounts counts = {};
+    const std::string changes = changes_output(before, after, 0, &counts);
+    const std::string headings =
+        "\r\n" + marked("  ", lines_of(new_lines, 300)) + marked("  ", lines_of(new_lines, 301));
+    const size_t pair = changes.find("\n- ") + 1;
+    ASSERT_NE(pair, 0u) << changes;
+    EXPECT_EQ(changes.substr(kHeadAB.size(), pair - kHeadAB.size()), headings) << changes;
+    EXPECT_EQ(counts.changed, 1u);
+}
+
+// The prefix settings (items 169, 170) stand at the country code's index: a setting is compared with
+// the same setting whatever the country.
+TEST_F(DeltaTest, ChangesCompareASettingWithItselfWhenItsIndexMoves) {
+    auto kds = [](int country, const char* digits) {
+        return "kds 1\ncountry " + std::to_string(country) + "\nrecord 107 " + std::to_string(country) +
+               " - : cells:\"" + digits + "\"\n";
+    };
+    TestKds germany(kds(49, "00")), austria_same(kds(43, "00")), austria_other(kds(43, "900"));
+    KdsChangeCounts counts = {};
+    EXPECT_EQ(lines_marked(changes_output(germany, austria_same, 0, &counts), "- "),
+              std::vector<std::string>{});
+    EXPECT_EQ(counts.changed + counts.added + counts.removed, 0u);
+    const std::string other = changes_output(germany, austria_other, 0, &counts);
+    ASSERT_EQ(lines_marked(other, "- ").size(), 1u) << other;
+    EXPECT_NE(lines_marked(other, "+ ")[0].find("900"), std::string::npos) << other;
+    EXPECT_EQ(counts.changed, 1u);
+    EXPECT_EQ(counts.added + counts.removed, 0u);
+}
+
+// Speed dialing (item 19) prints only the numbers in use, one row each: a removed number near the
+// top is one removed row, and the rows after it pair by their number.
+TEST_F(DeltaTest, ChangesPairKeyedRowsByTheirKey) {
+    std::string keyed;
+    for (int key = 1; key <= 5; ++key) {
+        const std::string k = "0" + std::to_string(key) + " 00 00 00 00 00 ";
+        keyed += "keyed 83 " + std::to_string(key) + " : " + k + "21 43 FF\nkeyed 238 " +
+                 std::to_string(key) + " : " + k + "4E FF\n";
+    }
+    const std::string all = "kds 1\n" + keyed;
+    const std::string without_first = "kds 1\n" + keyed.substr(keyed.find("keyed 83 2"));
+    TestKds before(all), after(without_first);
+    KdsChangeCounts counts = {};
+    const std::string changes = changes_output(before, after, 0, &counts);
+    EXPECT_EQ(lines_marked(changes, "- ").size(), 1u) << changes;
+    EXPECT_EQ(lines_marked(changes, "+ ").size(), 0u) << changes;
+    EXPECT_EQ(counts.removed, 1u);
+    EXPECT_EQ(counts.changed + counts.added, 0u);
+}
+
+// The exact view's counts say whether the printouts differ, and counting changes none of its bytes.
+TEST_F(DeltaTest, ExactViewCountsWhatDiffers) {
+    TestKds before(kStationsBefore), after(kStationsAfter);
+    const std::string out = temp_path("counted.txt");
+    KdsChangeCounts counts = {1, 1, 1};
+    ASSERT_EQ(print_delta_with(1, before.get(), before.get(), "a", "b", out.c_str(), {}, &counts), 1);
+    EXPECT_EQ(counts.changed + counts.added + counts.removed, 0u);
+    ASSERT_EQ(print_delta_with(1, before.get(), after.get(), "a", "b", out.c_str(), {}, &counts), 1);
+    EXPECT_EQ(read_file(out), delta_output(before, after, "a", "b"));
+    EXPECT_GT(counts.changed, 0u);
+    ASSERT_EQ(print_delta_with(1, after.get(), before.get(), "a", "b", out.c_str(), {}, &counts), 1);
+    EXPECT_GT(counts.changed + counts.added + counts.removed, 0u);
+}
+
+// Colours wrap each marked line, old red and new green; headings and the title stay plain.
+TEST_F(DeltaTest, ChangesInColour) {
+    TestKds before(kStationsBefore), after(kStationsAfter);
+    const std::string out = temp_path("colour.txt");
+    KdsDeltaOptions options = {};
+    options.view = KDS_DELTA_BOTH;
+    options.color = 1;
+    ASSERT_EQ(print_delta_with(1, before.get(), after.get(), "a", "b", out.c_str(), options, nullptr), 1);
+    const std::string coloured = read_file(out), plain = changes_output(before, after);
+    std::string uncoloured = coloured;
+    for (const char* escape : {"\x1b[31m", "\x1b[32m", "\x1b[m"})
+        for (size_t at; (at = uncoloured.find(escape)) != std::string::npos;)
+            uncoloured.erase(at, std::strlen(escape));
+    EXPECT_EQ(uncoloured, plain);
+    EXPECT_EQ(lines_marked(coloured, "\x1b[31m- ").size(), lines_marked(plain, "- ").size());
+    EXPECT_EQ(lines_marked(coloured, "\x1b[32m+ ").size(), lines_marked(plain, "+ ").size());
+    for (const std::string& line : lines_marked(coloured, "\x1b[3"))
+        EXPECT_TRUE(line.ends_with("\x1b[m\r")) << line;
+    EXPECT_TRUE(coloured.starts_with(kHeadAB));
+}
+
 // The marked lines of a changes printout, without their marks.
 struct MarkedLines {
     std::vector<std::string> removed, added;
@@ -615,7 +736,7 @@ TEST_F(DeltaTest, HeadingGroupsOfTheScriptsFitTheChangesView) {
         for (const uint16_t item : script) {
             const ItemInfo& info = kItemInfo[item];
             const unsigned repeats = info.silent ? 1 : info.repeat != Repeat::Fixed ? 60 : info.count;
-            lines = info.heading ? lines + repeats : 0;
+            lines = item_prints_headings(item) ? lines + repeats : 0;
             EXPECT_LE(lines, unsigned(kGroupLinesMax)) << "heading group ending with item " << item;
         }
     }

@@ -9,6 +9,7 @@
 #include "print/delta.h"
 #include "print/line.h"
 #include "print/output.h"
+#include "print/printout.h"
 #include "test_kds.h"
 #include "test_texts.h"
 

@@ -1,0 +1,36 @@
+// Cell marks: the item printers say where the cells of their line start and what the row stands
+// for. Each call costs one test while nobody reads cells.
+#pragma once
+#include <cstdint>
+
+#include "print/print_state.h"
+
+void note_cell(Mark kind);
+void note_entity(Entity entity, uint16_t index, uint8_t at);
+// Forgets the marks of the last line: whoever reads marks clears them before the next line.
+void marks_clear();
+void note_entry_number(uint16_t row, uint8_t at);  // the number of a numbered row, from at to here
+
+// The column headers of the line, done by these steps: the body starts here.
+inline void mark_header(const Step* steps) {
+    if (g_print.marks.on) {
+        g_print.marks.header = steps;
+        g_print.marks.body = g_print.line.length;
+    }
+}
+// A cell starts here.
+inline void mark_cell(Mark kind) {
+    if (g_print.marks.on) note_cell(kind);
+}
+// The cell that the last mark opened is part of the one before.
+inline void unmark_cell() {
+    if (g_print.marks.on && g_print.marks.count > 0) --g_print.marks.count;
+}
+// The row stands for entity index; its number as printed runs from at to here.
+inline void mark_entity(Entity entity, uint16_t index, uint8_t at) {
+    if (g_print.marks.on) note_entity(entity, index, at);
+}
+// The same for a number of size bytes just printed.
+inline void mark_entity_printed(Entity entity, uint16_t index, uint8_t size) {
+    if (g_print.marks.on) note_entity(entity, index, uint8_t(g_print.line.length - size));
+}
