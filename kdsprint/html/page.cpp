@@ -1,5 +1,6 @@
 #include "page.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "escape.h"
@@ -66,12 +67,13 @@ void put_title_block(Out& o, const Page& p) {
     o.raw("</dl>\n</header>\n");
 }
 
-void put_controls(Out& o) {
+// The filter, and the toggle of the unused entries where there are any (not on a change page).
+void put_controls(Out& o, bool unused) {
     o.raw(
         "<div id=\"controls\" hidden>\n"
-        "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number or text\"></label>\n"
-        "<label><input type=\"checkbox\" id=\"show-unused\"> Show unused entries</label>\n"
-        "<span id=\"filter-status\" aria-live=\"polite\"></span>\n</div>\n");
+        "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number or text\"></label>\n");
+    o.raw(unused ? "<label><input type=\"checkbox\" id=\"show-unused\"> Show unused entries</label>\n" : "");
+    o.raw("<span id=\"filter-status\" aria-live=\"polite\"></span>\n</div>\n");
 }
 
 // The table of contents: the menus in the order the sections first reach them, each section
@@ -104,13 +106,32 @@ bool all_unused(const Section& s) {
     return !s.rows.empty();
 }
 
+// The section a menu of the contents links to: one listed beside it under the menu's own name.
+const Section* own_section(const TocNode& parent, const TocNode& menu) {
+    for (const Section* s : parent.sections)
+        if (s->title == menu.menu) return s;
+    return nullptr;
+}
+
+void put_toc_link(Out& o, const Section& s) {
+    o.raw("<a href=\"#").text(s.id).raw("\">").text(s.title).raw("</a>");
+}
+
 void put_toc_node(Out& o, const TocNode& n) {
+    std::vector<const Section*> owned;
+    for (const TocNode& c : n.children)
+        if (const Section* s = own_section(n, c)) owned.push_back(s);
     for (const Section* s : n.sections) {
+        if (std::find(owned.begin(), owned.end(), s) != owned.end()) continue;
         o.raw(all_unused(*s) ? "<li class=\"unused\">" : "<li>");
-        o.raw("<a href=\"#").text(s->id).raw("\">").text(s->title).raw("</a></li>\n");
+        put_toc_link(o, *s);
+        o.raw("</li>\n");
     }
     for (const TocNode& c : n.children) {
-        o.raw("<li><span class=\"menu\">").text(c.menu).raw("</span>\n<ul>\n");
+        o.raw("<li><span class=\"menu\">");
+        const Section* own = own_section(n, c);
+        own != nullptr ? put_toc_link(o, *own) : (void)o.text(c.menu);
+        o.raw("</span>\n<ul>\n");
         put_toc_node(o, c);
         o.raw("</ul></li>\n");
     }
@@ -258,7 +279,7 @@ std::string write_page(const Page& p) {
     put_head(o, p);
     o.raw("<body>\n");
     put_title_block(o, p);
-    put_controls(o);
+    put_controls(o, !p.change);
     put_contents(o, p);
     o.raw("<main>\n");
     if (p.change) put_change_list(o, p);

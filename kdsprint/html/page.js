@@ -7,7 +7,7 @@
   var filter = document.getElementById("filter");
   var showUnused = document.getElementById("show-unused");
   var status = document.getElementById("filter-status");
-  if (!controls || !filter || !showUnused || !status) return;
+  if (!controls || !filter || !status) return;
   root.classList.remove("nojs");
   root.classList.add("js");
   controls.hidden = false;
@@ -18,7 +18,7 @@
 
   function rowShown(row) {
     return !row.classList.contains("filtered") &&
-      (showUnused.checked || !row.classList.contains("unused"));
+      ((showUnused && showUnused.checked) || !row.classList.contains("unused"));
   }
 
   function apply() {
@@ -36,9 +36,11 @@
   }
 
   filter.addEventListener("input", apply);
-  showUnused.addEventListener("change", function () {
-    root.classList.toggle("show-unused", showUnused.checked);
-    apply();
-  });
+  if (showUnused) {
+    showUnused.addEventListener("change", function () {
+      root.classList.toggle("show-unused", showUnused.checked);
+      apply();
+    });
+  }
   apply();
 })();

@@ -121,7 +121,12 @@ std::string list_title(const views::Section& s, const Section& laid_out) {
         if (i < first + 3) listed += (i == first ? "" : ", ") + laid_out.columns[i].text;
     }
     if (laid_out.columns.size() > first + 3) listed += ", \xE2\x80\xA6";
-    return title.empty() || title == joined ? listed : title;
+    if (!title.empty() && title != joined) return title;
+    // Numbered columns ("1 2 3 ...") name nothing: the menu of the first one does.
+    const bool numbers = listed.find_first_not_of("0123456789, \xE2\x80\xA6") == std::string::npos;
+    if (numbers && laid_out.columns.size() > first && !laid_out.columns[first].menus.empty())
+        return laid_out.columns[first].menus.back();
+    return listed;
 }
 
 // The menu that a list's menu paths lead to: the one its columns share; a list of one column is
@@ -203,6 +208,14 @@ std::string value_at(const views::Printout& p, std::string_view path) {
     return {};
 }
 
+bool names_a_menu(const Section& s) {
+    for (const Label& l : s.columns)
+        if (!l.menus.empty()) return true;
+    for (const Row& r : s.rows)
+        if (!r.label.menus.empty()) return true;
+    return false;
+}
+
 void add_sections(const views::Printout& p, Page& page) {
     std::vector<const views::Entry*> run;
     std::string run_title;
@@ -225,6 +238,10 @@ void add_sections(const views::Printout& p, Page& page) {
         }
     }
     close_run();
+    // A section whose columns name no menu is listed where the printout puts it: under the menu
+    // of the section before it.
+    for (size_t i = 1; i < page.sections.size(); ++i)
+        if (!names_a_menu(page.sections[i])) page.sections[i].menu = page.sections[i - 1].menu;
 }
 
 // One sheet per station with a used entry, in the order the printout first shows them.
@@ -286,7 +303,7 @@ bool compare_rows(const Row* old_row, Row& row) {
     if (old_row != nullptr && old_row->cells == row.cells) return false;
     if (!was && !used(row)) return false;
     row.mark = !was ? Mark::Added : !used(row) ? Mark::Removed : Mark::Changed;
-    if (row.mark == Mark::Removed) row.cells = old_row->cells;
+    if (row.mark == Mark::Removed) row.cells = old_row->cells, row.sheet = old_row->sheet;
     if (row.mark == Mark::Changed) row.old_cells = old_row->cells;
     return true;
 }

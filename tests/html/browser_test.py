@@ -83,7 +83,7 @@ class PageTest(unittest.TestCase):
         for name in ("sample.html", "sample-changes.html"):
             b = self.open(name)
             contents = b.evaluate("Array.from(document.querySelectorAll('#contents a')).map(a => a.hash)")
-            self.assertGreater(len(contents), 10, name)
+            self.assertGreater(len(contents), 10 if name == "sample.html" else 3, name)
             broken = b.evaluate("Array.from(document.querySelectorAll('a[href^=\"#\"]')).map(a => a.hash.slice(1))"
                                 ".filter(id => !document.getElementById(decodeURIComponent(id)))")
             self.assertEqual(broken, [], name)

@@ -55,7 +55,7 @@ page::Page hostile_page() {
     s.menu = {evil};
     s.numbered = true;
     s.columns = {{"Number", {}, ""}, {evil, {evil, "Names"}, "1412"}};
-    s.rows = {{page::Mark::Plain, {}, {"102", evil}, {}, "station-102"}};
+    s.rows = {{page::Mark::Plain, {}, {"102", evil}, {}, "station-102", {}}};
     p.sections = {s};
     p.sheets_title = "Stations";
     p.sheets = {{"station-102", "Station 102", evil, "102", {}}};
@@ -86,8 +86,12 @@ TEST(Page, ContentsFollowTheMenuTreeAndLinkEverySection) {
     b.id = "s2", b.title = "Pickup groups", b.menu = {"Stations"};
     c.id = "s3", c.title = "Dialing method", c.menu = {"System", "Features"};
     c.settings = true;
-    c.rows = {
-        {page::Mark::Plain, {"Dialing method", {"System", "Features", "Dialing"}, "1131"}, {"Tone"}, {}, {}}};
+    c.rows = {{page::Mark::Plain,
+               {"Dialing method", {"System", "Features", "Dialing"}, "1131"},
+               {"Tone"},
+               {},
+               {},
+               {}}};
     p.sections = {a, b, c};
     const std::string html = page::write_page(p);
     const size_t stations = html.find("<span class=\"menu\">Stations</span>");
@@ -113,9 +117,13 @@ TEST(Page, ChangedCellsStandSideBySide) {
     page::Section s;
     s.id = "s1", s.title = "Names", s.numbered = true;
     s.columns = {{"Number", {}, ""}, {"Terminal type", {}, ""}, {"Name", {}, ""}};
-    s.rows = {
-        {page::Mark::Changed, {}, {"102", "Standard", "Sales manager"}, {"102", "Standard", "Sales # 1"}, ""},
-        {page::Mark::Added, {}, {"110", "Standard", "Sales # 3"}, {}, {}}};
+    s.rows = {{page::Mark::Changed,
+               {},
+               {"102", "Standard", "Sales manager"},
+               {"102", "Standard", "Sales # 1"},
+               "",
+               ""},
+              {page::Mark::Added, {}, {"110", "Standard", "Sales # 3"}, {}, {}, {}}};
     p.sections = {s};
     const std::string html = page::write_page(p);
     EXPECT_NE(html.find("<tr class=\"changed\"><th scope=\"row\">102</th><td colspan=\"2\">Standard</td>"
