@@ -11,6 +11,7 @@ the sample's page stays in WORK_DIR for a person to look at; its PDF print must 
 running header and "page N of M" on every page; tidy must find no error in any page. Exits 77
 (skipped) only when no browser is installed."""
 
+import concurrent.futures
 import os
 import re
 import shutil
@@ -175,11 +176,18 @@ class PrintTest(unittest.TestCase):
         self.assertGreater(shot.stat().st_size, 20000)
 
     def test_pdf_has_a4_pages_running_header_and_page_numbers(self):
-        for name, installation in (("sample", "Acme Trading"), ("hostile", HOSTILE_SYSTEM_NAME)):
+        pages = (("sample", "Acme Trading"), ("hostile", HOSTILE_SYSTEM_NAME))
+
+        def print_pdf(name):
             pdf = WORK / f"{name}.pdf"
             pdf.unlink(missing_ok=True)
             browser.run_once(BROWSER, [f"--print-to-pdf={pdf}", "--no-pdf-header-footer"],
                              (WORK / f"{name}.html").as_uri())
+
+        with concurrent.futures.ThreadPoolExecutor() as pool:
+            list(pool.map(print_pdf, [name for name, _ in pages]))
+        for name, installation in pages:
+            pdf = WORK / f"{name}.pdf"
             info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
             self.assertIn("(A4)", info)
             count = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
