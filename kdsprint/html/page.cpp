@@ -82,19 +82,26 @@ struct TocNode {
     std::string menu;
     std::vector<TocNode> children;
     std::vector<const Section*> sections;
+    std::vector<size_t> order;  // sections and children as the printout first reaches them: a
+                                // section's index, or kChild plus a child's index
 };
+
+constexpr size_t kChild = size_t(1) << 30;
 
 TocNode toc_tree(const std::vector<Section>& sections) {
     TocNode root;
     for (const Section& s : sections) {
         TocNode* node = &root;
         for (const std::string& m : s.menu) {
-            TocNode* next = nullptr;
-            for (TocNode& c : node->children)
-                if (c.menu == m) next = &c;
-            if (next == nullptr) next = &node->children.emplace_back(TocNode{m, {}, {}});
-            node = next;
+            auto next = std::find_if(node->children.begin(), node->children.end(),
+                                     [&](const TocNode& c) { return c.menu == m; });
+            if (next == node->children.end()) {
+                node->order.push_back(kChild + node->children.size());
+                next = node->children.insert(next, TocNode{m, {}, {}, {}});
+            }
+            node = &*next;
         }
+        node->order.push_back(node->sections.size());
         node->sections.push_back(&s);
     }
     return root;
@@ -121,13 +128,16 @@ void put_toc_node(Out& o, const TocNode& n) {
     std::vector<const Section*> owned;
     for (const TocNode& c : n.children)
         if (const Section* s = own_section(n, c)) owned.push_back(s);
-    for (const Section* s : n.sections) {
-        if (std::find(owned.begin(), owned.end(), s) != owned.end()) continue;
-        o.raw(all_unused(*s) ? "<li class=\"unused\">" : "<li>");
-        put_toc_link(o, *s);
-        o.raw("</li>\n");
-    }
-    for (const TocNode& c : n.children) {
+    for (const size_t at : n.order) {
+        if (at < kChild) {
+            const Section* s = n.sections[at];
+            if (std::find(owned.begin(), owned.end(), s) != owned.end()) continue;
+            o.raw(all_unused(*s) ? "<li class=\"unused\">" : "<li>");
+            put_toc_link(o, *s);
+            o.raw("</li>\n");
+            continue;
+        }
+        const TocNode& c = n.children[at - kChild];
         o.raw("<li><span class=\"menu\">");
         const Section* own = own_section(n, c);
         own != nullptr ? put_toc_link(o, *own) : (void)o.text(c.menu);

@@ -36,7 +36,8 @@ VISIBLE_ROWS = "Array.from(document.querySelectorAll('main tbody tr')).filter(r 
 
 
 def kdsprint(*args):
-    done = subprocess.run([str(KDSPRINT), *map(str, args)], capture_output=True, check=False)
+    """Runs the command in the source folder, so that the pages name the sample as the README does."""
+    done = subprocess.run([str(KDSPRINT), *map(str, args)], capture_output=True, check=False, cwd=SOURCE)
     if done.returncode != 0:
         raise AssertionError(f"kdsprint {' '.join(map(str, args))}: {done.returncode}: {done.stderr.decode()}")
 
@@ -59,8 +60,8 @@ def hostile_kds(path):
 def setUpModule():
     WORK.mkdir(parents=True, exist_ok=True)
     hostile_kds(WORK / "hostile.kds")
-    kdsprint("html", SAMPLE, "-o", WORK / "sample.html")
-    kdsprint("html", SAMPLE, CHANGED, "-o", WORK / "sample-changes.html")
+    kdsprint("html", SAMPLE.relative_to(SOURCE), "-o", WORK / "sample.html")
+    kdsprint("html", SAMPLE.relative_to(SOURCE), CHANGED.relative_to(SOURCE), "-o", WORK / "sample-changes.html")
     kdsprint("html", WORK / "hostile.kds", "-o", WORK / "hostile.html")
 
 
