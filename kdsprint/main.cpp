@@ -67,7 +67,7 @@ constexpr Command kCommands[] = {
     {"html",      run_html,      1, 2,          "KDS | OLD NEW",
      "--short --language --quiet -o",
                                                        false,
-     "the printout of KDS, or the change from OLD to NEW, as one HTML page"},
+     "one HTML page of KDS, or of the change from OLD to NEW"},
 
     {"languages", run_languages, 0, 0,          "",
      "",
