@@ -13,14 +13,38 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <utility>
 
+#include "dtblib.h"
 #include "languages.h"
 
 namespace {
 
 // The temporary file that a terminating signal removes; empty when there is none.
 char g_temp[PATH_MAX];
+
+// Every signal that ends a process and may come from outside (a user, a timer, a limit): each
+// removes the temporary file first.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU};
+
+// Holds the ending signals back while the temporary file is made and named for the handler, so
+// that none comes between the two.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : kEndingSignals) sigaddset(&ending, signal);
+        sigprocmask(SIG_BLOCK, &ending, &old_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t old_;
+};
 
 bool g_page = false;  // page_standard_output() was called: the first write starts the pager
 pid_t g_pager = 0;    // the pager that reads standard output; 0: none
@@ -40,7 +64,9 @@ void remove_temp_and_end(int signal) {
     std::raise(signal);
 }
 
-// A temporary file, removed unless kept under its target's name.
+// A temporary file, removed unless kept under its target's name. The library gets it by a name that
+// no one can swap: its open file, not its path, which whoever may write to the folder could
+// replace with a link to another file between its creation and the library's open.
 class TempFile {
   public:
     TempFile() = default;
@@ -48,14 +74,15 @@ class TempFile {
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() { remove(); }
 
-    // Creates it in folder; false with errno.
-    bool create(const std::string& folder, const std::string& prefix) {
-        path_ = folder + "/" + prefix + "XXXXXX";
+    // Creates it in folder, under a short name whatever the target's; false with errno.
+    bool create(const std::string& folder) {
+        path_ = folder + "/.kdsprint-XXXXXX";
         if (path_.size() >= sizeof g_temp) {
             path_.clear();
             errno = ENAMETOOLONG;
             return false;
         }
+        const SignalsHeld held;
         fd_ = mkstemp(path_.data());
         if (fd_ < 0) {
             path_.clear();
@@ -64,7 +91,11 @@ class TempFile {
         std::memcpy(g_temp, path_.c_str(), path_.size() + 1);
         return true;
     }
-    const char* path() const { return path_.c_str(); }
+    // The name for the library: the file itself through /proc, or its path where /proc is missing.
+    std::string name() const {
+        const std::string open_file = "/proc/self/fd/" + std::to_string(fd_);
+        return access(open_file.c_str(), W_OK) == 0 ? open_file : path_;
+    }
     int fd() const { return fd_; }
 
     // Makes the written file target once it is on disk; false with errno.
@@ -101,18 +132,26 @@ bool write_fd(int fd, std::string_view text) {
 }
 
 // Reads a regular file in one read of its size (and one more that finds its end in the byte to
-// spare), anything else and a file that grew a block at a time.
-bool read_fd(int fd, FileText& text) {
+// spare), anything else and a file that grew a block at a time. False with errno; EFBIG for more
+// than limit bytes, a regular file refused by its size before a byte is read, other input (a pipe,
+// /dev/zero) once it has given one byte more.
+bool read_fd(int fd, FileText& text, size_t limit) {
     struct stat file;
     size_t block = 65536;
-    if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) block = size_t(file.st_size) + 1;
+    if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
+        if (uint64_t(file.st_size) > limit) return errno = EFBIG, false;
+        block = size_t(file.st_size) + 1;
+    }
     while (true) {
-        char* to = text.room(block);
-        const ssize_t n = read(fd, to, text.spare());
+        const size_t left = limit - text.view().size();
+        const size_t most = left < SIZE_MAX ? left + 1 : left;  // one byte past the limit shows it
+        char* to = text.room(std::min(block, most), most);
+        const ssize_t n = read(fd, to, std::min(text.spare(), most));
         if (n == 0) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         text.grow(size_t(n));
+        if (text.view().size() > limit) return errno = EFBIG, false;
         block = 65536;
     }
 }
@@ -125,21 +164,36 @@ struct Destination {
     mode_t mode = 0;   // File: the permissions of the new file
 };
 
+// Where a new file named path goes: where the links it names end, as a shell's '>' creates the
+// target of a dangling link; false with errno.
+bool new_file_path(const char* path, std::string& target) {
+    std::filesystem::path at = path;
+    for (int links = 0; links < 40; ++links) {  // the kernel's own limit
+        std::error_code error;
+        if (!std::filesystem::is_symlink(at, error)) return target = at.string(), true;
+        const std::filesystem::path to = std::filesystem::read_symlink(at, error);
+        if (error) return errno = error.value(), false;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return errno = ELOOP, false;
+}
+
 bool resolve(const char* out, Destination& d) {
     if (out == nullptr || std::strcmp(out, "-") == 0) return d.kind = Destination::Stdout, true;
     struct stat info;
     if (stat(out, &info) != 0) {
+        if (errno != ENOENT) return false;  // a loop of links: refused with the system's reason
         // A new file: as the file system would create it.
         const mode_t mask = umask(0);
         umask(mask);
-        d = {Destination::File, out, mode_t(0666 & ~mask)};
-        return true;
+        d = {Destination::File, "", mode_t(0666 & ~mask)};
+        return new_file_path(out, d.path);
     }
     if (S_ISDIR(info.st_mode)) return errno = EISDIR, false;
     if (!S_ISREG(info.st_mode)) return d = {Destination::Device, out}, true;
     char resolved[PATH_MAX];
-    d = {Destination::File, realpath(out, resolved) != nullptr ? resolved : out,
-         mode_t(info.st_mode & 07777)};
+    // Permissions only: a printout replacing a set-user-ID file must not become one.
+    d = {Destination::File, realpath(out, resolved) != nullptr ? resolved : out, mode_t(info.st_mode & 0777)};
     return true;
 }
 
@@ -147,7 +201,7 @@ bool resolve(const char* out, Destination& d) {
 bool create_beside(const Destination& d, TempFile& temp) {
     const std::filesystem::path target(d.path);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    return temp.create(folder, "." + target.filename().string() + ".") && fchmod(temp.fd(), d.mode) == 0;
+    return temp.create(folder) && fchmod(temp.fd(), d.mode) == 0;
 }
 
 std::string temp_folder() {
@@ -212,15 +266,15 @@ void page_standard_output() { g_page = isatty(STDOUT_FILENO) == 1; }
 void output_setup() {
     std::signal(SIGPIPE, SIG_DFL);  // a reader that closes the pipe ends the command as it ends others
     std::signal(SIGXFSZ, SIG_IGN);  // a file size limit fails the write instead of ending the command
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : kEndingSignals) {
         struct sigaction old;
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             std::signal(signal, remove_temp_and_end);
     }
 }
 
-std::string shown_name(std::string_view name) {
-    std::string shown = "'";
+std::string escaped_name(std::string_view name) {
+    std::string shown;
     for (char c : name) {
         if (uint8_t(c) >= 0x20 && c != 0x7F) {
             shown += c;
@@ -230,8 +284,10 @@ std::string shown_name(std::string_view name) {
         std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(uint8_t(c)));
         shown += escape;
     }
-    return shown + "'";
+    return shown;
 }
+
+std::string shown_name(std::string_view name) { return "'" + escaped_name(name) + "'"; }
 
 int report_failure(const char* what, const std::string& shown, int status) {
     const int cause = errno;
@@ -241,9 +297,9 @@ int report_failure(const char* what, const std::string& shown, int status) {
     return status;
 }
 
-char* FileText::room(size_t more) {
+char* FileText::room(size_t more, size_t most) {
     if (spare() == 0) {
-        capacity_ = std::max(size_ + more, 2 * capacity_);
+        capacity_ = size_ + std::max(more, std::min(capacity_, most));  // doubles, up to most more
         auto bytes = std::make_unique_for_overwrite<char[]>(capacity_);
         if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
         bytes_ = std::move(bytes);
@@ -251,15 +307,30 @@ char* FileText::room(size_t more) {
     return bytes_.get() + size_;
 }
 
-bool read_input(const char* path, FileText& text) {
-    if (std::strcmp(path, "-") == 0) {
-        if (read_fd(STDIN_FILENO, text)) return true;
-        return report_failure("read", "standard input", false);
+namespace {
+
+// Reads a KDS of at most DTB_MAX_KDS_SIZE bytes; false after a message. A KDS too large or memory
+// running out is named as the loader names it, "PATH: file too large".
+bool read_kds(int fd, const std::string& name, const std::string& shown, FileText& text) {
+    try {
+        if (read_fd(fd, text, DTB_MAX_KDS_SIZE)) return true;
+        if (errno != EFBIG) return report_failure("read", shown, false);
+        std::fprintf(stderr, "kdsprint: %s: file too large\n", escaped_name(name).c_str());
+    } catch (const std::bad_alloc&) {
+        text = FileText();
+        std::fprintf(stderr, "kdsprint: %s: out of memory\n", escaped_name(name).c_str());
     }
+    return false;
+}
+
+}  // namespace
+
+bool read_input(const char* path, FileText& text) {
+    if (std::strcmp(path, "-") == 0)
+        return read_kds(STDIN_FILENO, kStandardInputName, "standard input", text);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return report_failure("open", shown_name(path), false);
-    const bool ok = read_fd(fd, text);
-    if (!ok) report_failure("read", shown_name(path), false);
+    const bool ok = read_kds(fd, path, shown_name(path), text);
     close(fd);
     return ok;
 }
@@ -286,16 +357,18 @@ int write_printout(const char* out, const char* code_page, const std::function<i
     if (d.kind == Destination::File && code_page == nullptr) {
         // The library writes the file beside its target; a complete one takes the target's place.
         errno = 0;
-        if (!create_beside(d, temp) || print(temp.path()) != 1 || !temp.keep_as(d.path))
+        if (!create_beside(d, temp) || print(temp.name().c_str()) != 1 || !temp.keep_as(d.path))
             return report_failure("write", target, kWriteFailed);
         return kOk;
     }
     FileText text;
-    if (!temp.create(temp_folder(), "kdsprint-"))
+    if (!temp.create(temp_folder()))
         return report_failure("create a file in", shown_name(temp_folder()), kWriteFailed);
     errno = 0;
-    if (print(temp.path()) != 1 || lseek(temp.fd(), 0, SEEK_SET) != 0 || !read_fd(temp.fd(), text))
-        return report_failure("write", target, kWriteFailed);
+    // The printout is spooled in the temporary folder: a failure there names the folder.
+    if (print(temp.name().c_str()) != 1 || lseek(temp.fd(), 0, SEEK_SET) != 0 ||
+        !read_fd(temp.fd(), text, SIZE_MAX))
+        return report_failure("write a file in", shown_name(temp_folder()), kWriteFailed);
     temp.remove();
     return deliver(d, target, code_page != nullptr ? to_utf8(text.view(), code_page) : text.view());
 }
@@ -310,7 +383,9 @@ int write_stdout(std::string_view text) {
 int close_stdout(int status) {
     const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     const int cause = errno;
-    const bool closed = std::fclose(stdout) == 0;
+    // Standard output closed by the caller fails only when something was to be written there, as
+    // with GNU's close_stdout: with -o nothing was.
+    const bool closed = std::fclose(stdout) == 0 || (flushed && errno == EBADF);
     wait_for_pager();
     if (status != kOk || (flushed && closed)) return status;
     if (!flushed) errno = cause;

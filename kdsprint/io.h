@@ -2,6 +2,7 @@
 // it is complete, never an input KDS; every write to standard output is checked.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ void output_setup();
 
 // A file name as messages show it: quoted, control bytes as \xNN so that a message stays one line.
 std::string shown_name(std::string_view name);
+// The same without the quotes, as the KDS loader names a file: "PATH: file too large".
+std::string escaped_name(std::string_view name);
 // "kdsprint: cannot WHAT SHOWN: reason from errno"; returns status.
 int report_failure(const char* what, const std::string& shown, int status);
 
@@ -24,8 +27,9 @@ int report_failure(const char* what, const std::string& shown, int status);
 class FileText {
   public:
     std::string_view view() const { return {bytes_.get(), size_}; }
-    // Where the next bytes go: spare() of them, at least one; a full buffer grows by at least more.
-    char* room(size_t more);
+    // Where the next bytes go: spare() of them, at least one; a full buffer grows by at least more,
+    // by as much as it holds when that is larger, but never by more than most.
+    char* room(size_t more, size_t most = SIZE_MAX);
     size_t spare() const { return capacity_ - size_; }
     void grow(size_t read) { size_ += read; }
 

@@ -3,6 +3,7 @@
 // at once instead of writing into the other's printout.
 #include <atomic>
 #include <cerrno>
+#include <new>
 
 #include "kdsprint.h"
 #include "print/delta.h"
@@ -15,6 +16,19 @@ namespace {
 
 std::atomic<bool> g_busy{false};
 
+// print() returns 0 for memory that runs out where it allocates with C++ (views, walks): no exception
+// reaches a C host; the output file is closed with what it holds.
+template <typename Print>
+int guarded(Print print) {
+    try {
+        return print();
+    } catch (const std::bad_alloc&) {
+        out_close();
+        errno = ENOMEM;
+        return 0;
+    }
+}
+
 // print(), unless another printout runs: then 0 and errno EBUSY, with nothing written.
 template <typename Print>
 int exclusive(Print print) {
@@ -22,7 +36,7 @@ int exclusive(Print print) {
         errno = EBUSY;
         return 0;
     }
-    const int result = print();
+    const int result = guarded(print);
     g_busy.store(false, std::memory_order_release);
     return result;
 }

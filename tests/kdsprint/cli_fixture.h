@@ -30,6 +30,8 @@ struct RunSetup {
     bool closed_pipe = false;     // standard output: a pipe whose reader has gone
     bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE passes it on
     long file_size_limit = -1;    // bytes; -1: none
+    long memory_limit = -1;       // bytes of address space; -1: none
+    bool closed_stdout = false;   // standard output not open at all
 };
 
 class Cli : public testing::Test {
@@ -81,13 +83,21 @@ class Cli : public testing::Test {
     }
 
     Result run(const std::vector<std::string>& args, const RunSetup& setup) const {
-        const std::string out = setup.out.empty() ? path(".stdout") : setup.out, err = path(".stderr");
+        return finish(launch(args, setup), setup);
+    }
+
+    // run() in two steps, for a test that acts on the command while it runs.
+    pid_t launch(const std::vector<std::string>& args, const RunSetup& setup) const {
         const pid_t child = fork();
-        if (child == 0) start(args, setup, out, err);
+        if (child == 0) start(args, setup, setup.out.empty() ? path(".stdout") : setup.out, path(".stderr"));
+        return child;
+    }
+    Result finish(pid_t child, const RunSetup& setup) const {
         int raw = 0;
         waitpid(child, &raw, 0);
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, WIFSIGNALED(raw) ? WTERMSIG(raw) : 0,
-                setup.out.empty() && !setup.closed_pipe ? read_file(out) : "", read_file(err)};
+                setup.out.empty() && !setup.closed_pipe ? read_file(path(".stdout")) : "",
+                read_file(path(".stderr"))};
     }
 
     std::filesystem::path dir_;
@@ -100,6 +110,10 @@ class Cli : public testing::Test {
         if (setup.file_size_limit >= 0) {
             const rlimit limit{rlim_t(setup.file_size_limit), rlim_t(setup.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setup.memory_limit >= 0) {
+            const rlimit limit{rlim_t(setup.memory_limit), rlim_t(setup.memory_limit)};
+            setrlimit(RLIMIT_AS, &limit);
         }
         std::signal(SIGPIPE, setup.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         const int in = open(setup.in.empty() ? "/dev/null" : setup.in.c_str(), O_RDONLY);
@@ -117,6 +131,7 @@ class Cli : public testing::Test {
         dup2(in, 0);
         dup2(output, 1);
         dup2(error, 2);
+        if (setup.closed_stdout) close(1);
         std::vector<char*> argv{const_cast<char*>(KDSPRINT_BIN)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

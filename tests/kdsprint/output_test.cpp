@@ -21,13 +21,19 @@ TEST_F(Output, AFailedPrintoutLeavesTheEarlierFileAndNoTemporaryFile) {
     const std::string earlier = "the earlier printout\n";
     RunSetup limited;
     limited.file_size_limit = 8192;  // far below the printout of the sample
+    // UTF-8 goes through a spool file in TMPDIR (the test's folder), which the limit stops first.
+    const std::string spool_full =
+        "kdsprint: cannot write a file in '" + dir_.string() + "': File too large\n";
     for (const char* args : {"print s.kds -o out.txt", "print --utf8 s.kds -o out.txt",
-                             "print --short s.kds -o out.txt", "print s.kds -o new.txt"}) {
+                             "print --short s.kds -o out.txt", "print s.kds -o new.txt",
+                             "print --codepage s.kds -o out.txt", "print --codepage s.kds -o new.txt"}) {
         write("out.txt", earlier);
         const Result r = run(args, limited);
         EXPECT_EQ(r.status, 1) << args;
         const std::string target = std::string(args).substr(std::string(args).size() - 7);
-        EXPECT_EQ(r.err, "kdsprint: cannot write '" + target + "': File too large\n") << args;
+        const bool direct = std::string(args).find("--codepage") != std::string::npos;
+        EXPECT_EQ(r.err, direct ? "kdsprint: cannot write '" + target + "': File too large\n" : spool_full)
+            << args;
         EXPECT_EQ(read_file(path("out.txt")), earlier) << args;
         EXPECT_EQ(files(), (Files{"out.txt", "s.kds"})) << args;
     }
