@@ -35,6 +35,13 @@ void dtb_count(const void *kds, struct dtb_counts *counts);
    'charset utf-8' (at most ten), a language above the last one the texts have. */
 const char *dtb_warning(const void *kds, size_t n);
 
+/* dtb_parse, then dtb_set_language(language), with the text of str: and bytes: tokens stored in
+   the code page of that language: the same letters, a letter that code page lacks as '?' with one
+   warning for its line. A file with 'charset utf-8' stores its UTF-8 text there directly; any other
+   is converted from the code page of its own language. Escapes (\xNN) stay the bytes they are. */
+void *dtb_parse_in(const char *text, size_t size, const char *name, unsigned language, char *error,
+                   size_t error_size);
+
 /* Checks KDS text: loads it as dtb_parse does, but goes on after a fault. report(user, line) gets
    every error ("PATH:LINE: what is wrong", up to max_errors of them, then one more that says the
    check stops) and every warning ("PATH:LINE: warning: ..."), in the order of their lines; errors

@@ -1,5 +1,6 @@
 // The charset of a KDS text file: UTF-8 text stored in the code page of the KDS's language, and the
 // warnings for text that looks like UTF-8 in a file that does not say so.
+#include <iconv.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -36,6 +37,68 @@ bool is_ascii(std::string_view run) {
     return std::all_of(run.begin(), run.end(), [](char c) { return uint8_t(c) < 0x80; });
 }
 
+// The language a number prints in: one above the last prints in language 0.
+uint8_t printed_language(int language) {
+    return language >= 0 && language < int(kLanguageCount) ? uint8_t(language) : 0;
+}
+
+// Bytes of the UTF-8 sequence that s starts with; 1 for a byte that starts none.
+size_t sequence_length(std::string_view s) {
+    const auto lead = uint8_t(s[0]);
+    const size_t n = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    return n <= s.size() ? n : 1;
+}
+
+// utf8 in the code page, a character that has no place there as '?'; false when one had none.
+bool convert_lossy(CodePage& page, std::string_view utf8, std::string& out) {
+    std::string why, one;
+    if (page.convert(utf8, out, why)) return true;
+    out.clear();
+    for (size_t at = 0, n; at < utf8.size(); at += n) {
+        n = sequence_length(utf8.substr(at));
+        out += page.convert(utf8.substr(at, n), one, why) ? one : "?";
+    }
+    return false;
+}
+
+// Another language's load: a letter its code page lacks was printed as '?'; one warning a line.
+void warn_lacking(Loader& l, std::string_view token) {
+    if (l.recoded_line == l.line) return;
+    l.recoded_line = l.line;
+    const LanguageCodePage& target = kLanguageCodePages[printed_language(l.target_language)];
+    std::string statement;  // the statement's words and numbers before its payload
+    for (size_t i = 0; i < l.tokens.size() && l.tokens[i] != ":"; ++i)
+        statement += (i == 0 ? "" : " ") + std::string(l.tokens[i]);
+    warn(l, statement + ": " + quoted(token) + " has a letter that " + target.code_page +
+                ", the code page of language " + std::to_string(printed_language(l.target_language)) + " (" +
+                target.code + "), lacks: printed as '?'");
+}
+
+// The text of a token in a file without 'charset', from its own language's code page into the
+// target's.
+void recode(Loader& l, std::string_view token) {
+    if (l.own_language < 0) l.own_language = printed_language(stored_language(l));
+    const char* own = kLanguageCodePages[l.own_language].code_page;
+    const char* target = kLanguageCodePages[printed_language(l.target_language)].code_page;
+    if (std::string_view(own) == target) return;
+    if (l.target_page == nullptr) l.target_page = std::make_unique<CodePage>(target);
+    const iconv_t cd = iconv_open("UTF-8", own);
+    if (cd == iconv_t(-1)) return;
+    std::string utf8(l.text.size() * 4, '\0');
+    char* in = l.text.data();
+    char* to = utf8.data();
+    size_t in_left = l.text.size(), to_left = utf8.size();
+    while (in_left > 0 && iconv(cd, &in, &in_left, &to, &to_left) == size_t(-1)) {
+        *to++ = '?';  // a byte the code page does not define
+        --to_left;
+        ++in;
+        --in_left;
+    }
+    iconv_close(cd);
+    utf8.resize(utf8.size() - to_left);
+    if (!convert_lossy(*l.target_page, utf8, l.text)) warn_lacking(l, token);
+}
+
 }  // namespace
 
 bool set_charset(Loader& l, std::string_view name) {
@@ -48,7 +111,7 @@ bool set_charset(Loader& l, std::string_view name) {
         return fail(l, "unknown charset " + quoted(name) + " (the charset a KDS may name is utf-8)");
     l.charset_line = l.line;
     if (l.probing) return true;
-    const uint8_t stored = stored_language(l);
+    const uint8_t stored = l.target_language >= 0 ? uint8_t(l.target_language) : stored_language(l);
     // A language the texts do not have prints in language 0, and so is stored in its code page.
     l.language = stored < kLanguageCount ? stored : 0;
     l.code_page = std::make_unique<CodePage>(kLanguageCodePages[l.language].code_page);
@@ -72,6 +135,11 @@ bool put_literal(Loader& l, std::string_view token, std::string_view run) {
         return true;
     }
     std::string why;
+    if (l.target_language >= 0) {
+        if (!convert_lossy(*l.code_page, run, l.converted)) warn_lacking(l, token);
+        l.text += l.converted;
+        return true;
+    }
     if (!l.code_page->convert(run, l.converted, why))
         return fail(l, why + " in " + quoted(token) + "; text is stored in " +
                            kLanguageCodePages[l.language].code_page +
@@ -83,6 +151,7 @@ bool put_literal(Loader& l, std::string_view token, std::string_view run) {
 }
 
 void check_text(Loader& l, std::string_view token) {
+    if (l.target_language >= 0 && l.code_page == nullptr && !l.probing && !is_ascii(l.text)) recode(l, token);
     const bool utf8 = l.text_utf8 && !l.text_other;
     l.text_utf8 = l.text_other = false;
     if (!utf8 || l.utf8_warnings == kMaxUtf8Warnings) return;

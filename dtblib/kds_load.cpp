@@ -425,11 +425,13 @@ void* file_error(const char* path, const char* what, int cause, char* error, siz
 }  // namespace
 
 // A fast load first, and when that fails, a checking load that names the first fault by its line.
-Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines) {
+Kds* load_kds(std::string_view name, std::string_view source, std::string& error, bool plain_lines,
+              int language) {
     for (const bool checking : {false, true}) {
         auto kds = std::make_unique<Kds>();
         Loader l(name, source, *kds, checking);
         l.plain_lines = plain_lines;
+        l.target_language = language;
         if (load_text(l, source)) return kds.release();
         error = l.error;
     }
@@ -474,6 +476,26 @@ void* dtb_parse(const char* text, size_t size, const char* name, char* error, si
         std::string message;
         dtb::Kds* kds = dtb::load_kds(shown, std::string_view(text, size), message);
         if (kds == nullptr) dtb::put_error(error, error_size, message);
+        return kds;
+    } catch (const std::bad_alloc&) {
+        return dtb::refuse(shown, "out of memory", error, error_size);
+    } catch (const std::length_error&) {
+        return dtb::refuse(shown, "out of memory", error, error_size);
+    }
+}
+
+void* dtb_parse_in(const char* text, size_t size, const char* name, unsigned language, char* error,
+                   size_t error_size) {
+    const std::string_view shown = name != nullptr ? name : "<memory>";
+    if (text == nullptr) size = 0;
+    if (size > dtb::kMaxKdsSize) return dtb::refuse(shown, "file too large", error, error_size);
+    if (language > 0xFF)
+        return dtb::refuse(shown, "no language " + std::to_string(language), error, error_size);
+    try {
+        std::string message;
+        dtb::Kds* kds = dtb::load_kds(shown, std::string_view(text, size), message, true, int(language));
+        if (kds == nullptr) dtb::put_error(error, error_size, message);
+        if (kds != nullptr) dtb_set_language(kds, language);
         return kds;
     } catch (const std::bad_alloc&) {
         return dtb::refuse(shown, "out of memory", error, error_size);

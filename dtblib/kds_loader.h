@@ -64,6 +64,11 @@ struct Loader {
     bool text_utf8 = false, text_other = false;  // what the literal text of the token under work holds
     size_t utf8_warnings = 0;
     std::string converted;  // scratch
+    // Printed in another language (dtb_parse_in): text goes into its code page, the same letters.
+    int target_language = -1;               // -1: the KDS's own
+    std::unique_ptr<CodePage> target_page;  // from UTF-8 into the target's code page
+    int own_language = -1;                  // a file without 'charset': whose code page its text is in
+    size_t recoded_line = 0;                // the last line warned of a letter the target lacks
 };
 
 // Payload bytes as the tokens give them; bytes past the largest record are counted, not kept.
@@ -114,7 +119,8 @@ bool set_charset(Loader& l, std::string_view name);
 // Appends the characters of a quoted text between escapes to l.text: converted after
 // 'charset utf-8', else as written (an escape always stands for its byte as it is).
 bool put_literal(Loader& l, std::string_view token, std::string_view run);
-// After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset.
+// After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset,
+// and in another language's load stores it in that language's code page.
 void check_text(Loader& l, std::string_view token);
 constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);  // entry 0 of table 10
 // Warns when the language record r sets a language the texts do not have.

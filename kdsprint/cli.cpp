@@ -316,7 +316,12 @@ bool load_kds(const Options& o, const char* path, LoadedKds& into) {
     if (!read_input(path, text)) return false;
     const char* name = path == std::string_view("-") ? kStandardInputName : path;
     char error[1024] = "";
-    into.kds = dtb_parse(text.view().data(), text.view().size(), name, error, sizeof error);
+    // In another language the names are stored in its code page: the same letters.
+    const char* language = o.value("--language");
+    into.kds = language == nullptr
+                   ? dtb_parse(text.view().data(), text.view().size(), name, error, sizeof error)
+                   : dtb_parse_in(text.view().data(), text.view().size(), name,
+                                  unsigned(find_language(language)), error, sizeof error);
     if (into.kds == nullptr) {
         std::fprintf(stderr, "kdsprint: %s\n", error);
         return false;
@@ -327,8 +332,6 @@ bool load_kds(const Options& o, const char* path, LoadedKds& into) {
         lint_kds(name, text.view(), into.kds, {},
                  [](const std::string& warning) { std::fprintf(stderr, "kdsprint: %s\n", warning.c_str()); });
     }
-    const char* language = o.value("--language");
-    if (language != nullptr) dtb_set_language(into.kds, unsigned(find_language(language)));
     return true;
 }
 

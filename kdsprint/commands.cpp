@@ -6,6 +6,7 @@
 #include "external/langtab.h"
 #include "kdsprint.h"
 #include "languages.h"
+#include "views/commands.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ std::string language_fault(const char* value) {
 }
 
 int run_print(const Options& o) {
+    if (wants_print_view(o)) return run_print_view(o);
     LoadedKds kds;
     if (!load_kds(o, o.operands[0], kds)) return kUsage;
     const int mode = o.has("--short") ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "html/html_command.h"
+#include "views/commands.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ constexpr OptionDef kOptions[] = {
     {"--now",      nullptr,  false,  nullptr,          "date NEW now, as a host dates a KDS that is not saved\n"
                                                        "the title names OLD's file twice, NEW with the current date and\n"
                                                        "time"},
+    {"--used-only", nullptr, false,  nullptr,          "leave out the entries that hold no value, and empty sections\n"
+                                                       "every line kept is as in the printout; for example\n"
+                                                       "kdsprint print --used-only office.kds"},
+    {"--station",  "N",      false,  nullptr,          "every setting of station N, section by section\n"
+                                                       "N is the call number as printed; a line each:\n"
+                                                       "'  Name [1412]  Sales # 1'; for example\n"
+                                                       "kdsprint print --station 102 office.kds"},
+    {"--trunk",    "N",      false,  nullptr,          "every setting of trunk N, as --station shows a station's\n"
+                                                       "N is its slot and port as printed: --trunk 0201"},
+    {"--menu-names", nullptr, false, nullptr,          "end with the names of the menu paths shown\n"
+                                                       "a line each, in the printout's language:\n"
+                                                       "[1412]  Stations \u203A Name"},
+    {"--format",   "FORMAT", false,  format_fault,     "jsonl (the default) or csv\n"
+                                                       "jsonl: a JSON object a line; csv: RFC 4180, a header row;\n"
+                                                       "kdsprint export --format csv office.kds -o office.csv"},
+    {"--all",      nullptr,  false,  nullptr,          "also the entries that hold no value"},
 };
 
 constexpr Command kCommands[] = {
@@ -44,9 +61,14 @@ constexpr Command kCommands[] = {
 //   options that it takes                             pages
 //   summary
     {"print",     run_print,     1, 1,          "KDS",
-     "--short --language --codepage --utf8 --quiet --no-pager -o",
+     "--short --used-only --station --trunk --menu-names --language --codepage --utf8 --quiet --no-pager -o",
                                                        true,
      "the printout of KDS"},
+
+    {"export",    run_export,    1, 1,          "KDS",
+     "--format --all --short --language --quiet -o",
+                                                       false,
+     "the printout's cells as records: JSON Lines or CSV, UTF-8"},
 
     {"diff",      run_diff,      2, 2,          "OLD NEW",
      "--both --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",

@@ -7,6 +7,7 @@
 
 #include "kdsprint.h"
 #include "print/delta.h"
+#include "print/output.h"
 #include "print/printout.h"
 #include "print/walk.h"
 

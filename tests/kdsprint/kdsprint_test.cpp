@@ -84,12 +84,12 @@ TEST_F(Kdsprint, UsageErrorsSayWhatIsWrongAndExit2) {
         "gre slo cro chn lit let est slw kat, or their numbers 0 to 26";
     const Case cases[] = {
         {"", "missing command", ""},
-        {"frobnicate", "unknown command 'frobnicate' (commands: print, diff, check, texts, html, languages, help)",
+        {"frobnicate", "unknown command 'frobnicate' (commands: print, export, diff, check, texts, html, languages, help)",
          ""},
         {"pritn A", "unknown command 'pritn'; did you mean 'print'?", ""},
         {"chek A", "unknown command 'chek'; did you mean 'check'?", ""},
         {"help prnt", "unknown command 'prnt'; did you mean 'print'?", ""},
-        {"--bogus", "unknown option '--bogus' (commands: print, diff, check, texts, html, languages, help)", ""},
+        {"--bogus", "unknown option '--bogus' (commands: print, export, diff, check, texts, html, languages, help)", ""},
         {"--utf8 print A", "options go after the command: kdsprint print --utf8 A", ""},
         {"--language=fra diff A A", "options go after the command: kdsprint diff --language=fra A A", ""},
         {"--short", "options go after the command", ""},
@@ -350,7 +350,9 @@ TEST_F(Kdsprint, TextsInUtf8OrTheCodePage) {
 }
 
 TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
-    const std::string sample = sample_as_written();
+    // names in ASCII, the same letters in every code page
+    std::string sample = sample_as_written();
+    sample.replace(sample.find("Müller"), 7, "Mueller");
     const std::string stored = "record 10 0 - : u8:1\n";
     ASSERT_NE(sample.find(stored), std::string::npos);
     auto with_language = [&](int language) {
@@ -380,7 +382,8 @@ TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
 }
 
 TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
-    const std::string sample = sample_as_written();
+    std::string sample = sample_as_written();
+    sample.replace(sample.find("Müller"), 7, "Mueller");  // the same letters in every code page
     const std::string stored = "record 10 0 - : u8:1\n", name = "record 73 - - : str:\"Acme Trading\"";
     auto variant = [&](int language, const std::string& system_name) {
         std::string kds = sample;
@@ -403,6 +406,41 @@ TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {
     ASSERT_EQ(chosen.status, 1) << chosen.err;  // they differ
     EXPECT_EQ(chosen.out, own.out);
     EXPECT_NE(chosen.out.find("Acme Holding"), std::string::npos) << chosen.out;
+}
+
+TEST_F(Kdsprint, NamesKeepTheirLettersInAnotherLanguage) {
+    struct Case {
+        const char* language;
+        const char* name;  // as the printout shows it in UTF-8
+        bool warned;
+    };
+    const Case cases[] = {
+        {"brd", "Müller & Søn", false}, {"tsc", "Müller & S?n", true}, {"rus", "M?ller & S?n", true},
+        {"gre", "M?ller & S?n", true},  {"chn", "Müller & S?n", true}, {"tur", "Müller & Søn", false},
+    };
+    // a file with the charset, and one in the code page of its language (brd: CP1252)
+    write("u.kds", "kds 1\ncharset utf-8\nrecord 10 0 - : u8:0\nrecord 73 - - : str:\"Müller & Søn\"\n");
+    write("c.kds", "kds 1\nrecord 10 0 - : u8:0\nrecord 73 - - : str:\"M\\xFCller & S\xF8n\"\n");
+    for (const char* file : {"u.kds", "c.kds"}) {
+        for (const Case& c : cases) {
+            const Result r = run(std::string("print --language ") + c.language + " " + file);
+            ASSERT_EQ(r.status, 0) << file << " " << c.language << r.err;
+            EXPECT_NE(r.out.find(c.name), std::string::npos) << file << " " << c.language;
+            const std::string warning =
+                "kdsprint: " + std::string(file) + (file == std::string("u.kds") ? ":4" : ":3") +
+                ": warning: record 73 - -: 'str:\"" +
+                (file == std::string("u.kds") ? "Müller & Søn" : "M\\xFCller & S\xF8n") +
+                "\"' has a letter that ";
+            EXPECT_EQ(r.err.rfind(warning, 0) == 0, c.warned) << file << " " << c.language << "\n" << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.warned ? 1 : 0) << r.err;
+        }
+    }
+    // the sample, Russian: "M?ller" and one warning, never another letter
+    const Result rus = run("print --language rus " + std::string(KDSPRINT_SOURCE) + "/examples/sample.kds");
+    EXPECT_NE(rus.out.find("M?ller"), std::string::npos);
+    EXPECT_EQ(std::count(rus.err.begin(), rus.err.end(), '\n'), 1) << rus.err;
+    EXPECT_NE(rus.err.find("CP1251, the code page of language 17 (rus), lacks: printed as '?'"),
+              std::string::npos);
 }
 
 TEST_F(Kdsprint, Utf8KdsPrintsItsNamesInEveryCodePage) {

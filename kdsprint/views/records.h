@@ -1,0 +1,9 @@
+// Records as scripts read them: JSON Lines (one object a line) and CSV (RFC 4180, a header row).
+#pragma once
+#include <string>
+#include <string_view>
+
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string json_string(std::string_view text);
+// A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line end.
+std::string csv_field(std::string_view text);
