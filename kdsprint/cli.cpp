@@ -129,8 +129,8 @@ std::string top_help() {
     for (const OptionDef& o : g_options)
         if (o.common) put_option(help, o, true);
     help +=
-        "  --help, --version\n\nA KDS named - is standard input. On a terminal, long output goes through\n"
-        "$PAGER (less -FRX when unset).\n";
+        "  --help, --version\n\nA KDS named - is standard input; on a terminal, output goes through "
+        "$PAGER.\n";
     return help + kExitStatus;
 }
 
