@@ -30,7 +30,9 @@ constexpr OptionDef kOptions[] = {
     {"--both",     nullptr,  false,  nullptr,          "every differing entry both ways\n"
                                                        "old lines marked '- ', new lines '+ ', and a summary line on\n"
                                                        "standard error"},
-    {"--color",    "[=WHEN]", false, color_fault,      "colours: with --both, old lines red and new lines green\n"
+    {"--mark",     nullptr,  false,  nullptr,          "with --both: a line of '^' under the changed cells of each pair"},
+    {"--color",    "[=WHEN]", false, color_fault,      "colours: with --both, old lines red, new lines green, changed cells\n"
+                                                       "reversed; changes: old values red, new ones green\n"
                                                        "WHEN is auto (plain --color: only on a terminal, and not when\n"
                                                        "NO_COLOR is set), always or never (the default)"},
     {"--label",    "LABEL",  false,  nullptr,          "show LABEL in the title in place of a file name\n"
@@ -50,7 +52,7 @@ constexpr OptionDef kOptions[] = {
     {"--menu-names", nullptr, false, nullptr,          "end with the names of the menu paths shown\n"
                                                        "a line each, in the printout's language:\n"
                                                        "[1412]  Stations \u203A Name"},
-    {"--format",   "FORMAT", false,  format_fault,     "jsonl (the default) or csv\n"
+    {"--format",   "FORMAT", false,  format_fault,     "jsonl (the default) or csv; changes: jsonl in place of text\n"
                                                        "jsonl: a JSON object a line; csv: RFC 4180, a header row;\n"
                                                        "kdsprint export --format csv office.kds -o office.csv"},
     {"--all",      nullptr,  false,  nullptr,          "also the entries that hold no value"},
@@ -71,9 +73,15 @@ constexpr Command kCommands[] = {
      "the printout's cells as records: JSON Lines or CSV, UTF-8"},
 
     {"diff",      run_diff,      2, 2,          "OLD NEW",
-     "--both --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",
+     "--both --mark --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",
                                                        true,
      "what NEW shows new or changed against OLD",
+     kCompareExitStatus},
+
+    {"changes",   run_changes,   2, 2,          "OLD NEW",
+     "--format --color --short --language --quiet -q --no-pager -o",
+                                                       true,
+     "what changed, one line a value, by station, trunk or setting",
      kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",

@@ -15,6 +15,9 @@ inline constexpr const char* kCompareExitStatus =
 int run_diff(const Options& o);
 int run_changes(const Options& o);
 
+// The fault of a --format value for changes (jsonl; text is the default); empty when valid.
+std::string changes_format_fault(const char* value);
+
 // The fault of a --color value (auto, always, never); empty when valid.
 std::string color_fault(const char* value);
 

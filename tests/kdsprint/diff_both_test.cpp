@@ -68,8 +68,8 @@ TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
     EXPECT_TRUE(shows(added, "105    Analog              Stockroom")) << both.out;
     EXPECT_TRUE(shows(removed, "Call waiting tone [1132]                On")) << both.out;
     EXPECT_TRUE(shows(added, "Call waiting tone [1132]                Off")) << both.out;
-    EXPECT_TRUE(both.err.ends_with(" entries changed, 0 added, 0 removed\n")) << both.err;
-    EXPECT_EQ(std::count(both.err.begin(), both.err.end(), '\n'), 1) << both.err;
+    // The summary counts what changed: station 1201 in every list it shows is one.
+    EXPECT_EQ(both.err, "1 setting changed, 1 station removed, 1 changed\n");
 
     const std::string old_print = run("print --codepage " + old_kds).out,
                       new_print = run("print --codepage " + new_kds).out;
@@ -78,7 +78,7 @@ TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
     Result back = run("diff --both --codepage " + new_kds + " " + old_kds);
     EXPECT_EQ(marked(back.out, "- "), added);
     EXPECT_EQ(marked(back.out, "+ "), removed);
-    EXPECT_EQ(back.err, both.err);
+    EXPECT_EQ(back.err, "1 setting changed, 1 station added, 1 changed\n");
 
     KdsChangeCounts counts = {};
     LoadedFile old_file(old_kds), new_file(new_kds);
@@ -86,7 +86,8 @@ TEST_F(Kdsprint, DiffBothShowsOldAndNewLines) {
                                      path("lib.txt").c_str(), &counts),
               1);
     EXPECT_EQ(read_file(path("lib.txt")), both.out);
-    EXPECT_EQ(both.err, std::to_string(counts.changed) + " entries changed, 0 added, 0 removed\n");
+    EXPECT_EQ(counts.removed, removed.size() - counts.changed);  // entry by entry: its lines
+    EXPECT_EQ(counts.added, 0u);
     ASSERT_EQ(PrintChangesKDS(0, old_file.kds, new_file.kds, old_kds.c_str(), new_kds.c_str(),
                               path("lib2.txt").c_str()),
               1);

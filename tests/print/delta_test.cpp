@@ -460,13 +460,13 @@ TEST_F(DeltaTest, ChangesShowRemovedRenamedAndChangedEntriesBothWays) {
     EXPECT_NE(line_at(new_lines, 12, 0).find("Acme Ltd"), std::string::npos);
     KdsChangeCounts counts = {};
     EXPECT_EQ(changes_output(before, after, 1, &counts),
-              kHeadAB + pair(12, 0) +                                    // system name
-                  headings(28, 29) + pair(30, 4) + pair(30, 9) +         // rows of the list
-                  headings(34, 35) + "- " + line_at(old_lines, 36, 4) +  // only the old list
-                  headings(43, 44) + pair(45, 4));
-    EXPECT_EQ(counts.changed, 4u);
+              kHeadAB + pair(12, 0) +                                                  // system name
+                  headings(28, 29) + "- " + line_at(old_lines, 30, 4) + pair(30, 9) +  // rows of the list
+                  headings(34, 35) + "- " + line_at(old_lines, 36, 4));                // only the old list
+    // Station 4's row of item 45 shows its number alone: it holds no value on either side.
+    EXPECT_EQ(counts.changed, 2u);
     EXPECT_EQ(counts.added, 0u);
-    EXPECT_EQ(counts.removed, 1u);
+    EXPECT_EQ(counts.removed, 2u);
 }
 
 // Station 375, the last of the lists, in a pickup group: its list (item 36) ends at index 375 in
@@ -487,9 +487,8 @@ TEST_F(DeltaTest, ChangesKeepBothRunsOnOneItemWhenAListEndsAtAnotherIndex) {
         return marked("- ", line_at(old_lines, item, old_index)) +
                marked("+ ", line_at(new_lines, item, new_index));
     };
-    EXPECT_EQ(changes_output(before, after), kHeadAB + headings(28, 29) + pair(30, 375, 375) +
-                                                 headings(34, 35) + pair(36, 375, 376) + headings(43, 44) +
-                                                 pair(45, 375, 375));
+    // Only the pickup group list shows a value of station 375; the other lists show its number alone.
+    EXPECT_EQ(changes_output(before, after), kHeadAB + headings(34, 35) + pair(36, 375, 376));
 }
 
 // The lines of a changes printout that start with mark.
@@ -573,6 +572,60 @@ TEST_F(DeltaTest, ExactViewCountsWhatDiffers) {
     EXPECT_GT(counts.changed + counts.added + counts.removed, 0u);
 }
 
+// A list entry is there on a side when its line shows a value: one with values on one side only is
+// added or removed, one with values on both sides changed, one with values on neither not shown.
+TEST_F(DeltaTest, ChangesTellAddedRemovedAndChangedEntriesByTheirValues) {
+    // Station 4: its name in list 30, its pickup group in list 36.
+    const std::string none = "kds 1\n";
+    const std::string number_only = "kds 1\nrecord 56 4 - : cells:\"204\"\n";
+    const std::string grouped = number_only + "record 124 4 - : u16:1\n";
+    const std::string named = grouped + "record 55 4 - : str:\"Alpha\"\n";
+    const std::string renamed = grouped + "record 55 4 - : str:\"Beta\"\n";
+    struct Case {
+        std::string before, after;
+        KdsChangeCounts counts;  // changed, added, removed
+    };
+    const Case cases[] = {
+        {none, named, {0, 2, 0}},        // a new station: each row once, "+ " alone
+        {named, none, {0, 0, 2}},        // and gone again
+        {named, renamed, {1, 0, 0}},     // a value changed: both lines
+        {named, grouped, {0, 0, 1}},     // the name was the only value of its row: the row is removed
+        {none, number_only, {0, 0, 0}},  // a number and no value: nothing to show
+        {number_only, grouped, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        TestKds before(c.before), after(c.after);
+        KdsChangeCounts counts = {};
+        const std::string changes = changes_output(before, after, 1, &counts);
+        EXPECT_EQ(counts.changed, c.counts.changed) << c.before << "|" << c.after << "\n" << changes;
+        EXPECT_EQ(counts.added, c.counts.added) << c.before << "|" << c.after << "\n" << changes;
+        EXPECT_EQ(counts.removed, c.counts.removed) << c.before << "|" << c.after << "\n" << changes;
+        EXPECT_EQ(lines_marked(changes, "- ").size(), c.counts.changed + c.counts.removed) << changes;
+        EXPECT_EQ(lines_marked(changes, "+ ").size(), c.counts.changed + c.counts.added) << changes;
+    }
+}
+
+// --mark: under a pair, '^' under each changed cell, as wide as its longer text.
+TEST_F(DeltaTest, ChangesMarkTheChangedCells) {
+    TestKds before(
+        "kds 1\nrecord 56 4 - : cells:\"204\"\nrecord 171 4 - : u16:2\nrecord 55 4 - : str:\"Beta\"\n"),
+        after(
+            "kds 1\nrecord 56 4 - : cells:\"204\"\nrecord 171 4 - : u16:2\nrecord 55 4 - : str:\"Gamma\"\n");
+    const std::string out = temp_path("marked.txt");
+    KdsDeltaOptions options = {};
+    options.view = KDS_DELTA_BOTH;
+    options.mark = 1;
+    ASSERT_EQ(print_delta_with(1, before.get(), after.get(), "a", "b", out.c_str(), options, nullptr), 1);
+    const std::string marked = read_file(out);
+    const std::vector<std::string> added = lines_marked(marked, "+ ");
+    ASSERT_EQ(added.size(), 1u) << marked;
+    const size_t name = added[0].find("Gamma");  // the caret line is indented as the marked lines are
+    EXPECT_NE(marked.find(added[0] + "\n" + std::string(name, ' ') + "^^^^^\r\n"), std::string::npos)
+        << marked;
+    EXPECT_EQ(lines_marked(marked, "  ").size(),
+              lines_marked(changes_output(before, after), "  ").size() + 1);
+}
+
 // Colours wrap each marked line, old red and new green; headings and the title stay plain.
 TEST_F(DeltaTest, ChangesInColour) {
     TestKds before(kStationsBefore), after(kStationsAfter);
@@ -583,7 +636,7 @@ TEST_F(DeltaTest, ChangesInColour) {
     ASSERT_EQ(print_delta_with(1, before.get(), after.get(), "a", "b", out.c_str(), options, nullptr), 1);
     const std::string coloured = read_file(out), plain = changes_output(before, after);
     std::string uncoloured = coloured;
-    for (const char* escape : {"\x1b[31m", "\x1b[32m", "\x1b[m"})
+    for (const char* escape : {"\x1b[31m", "\x1b[32m", "\x1b[m", "\x1b[7m", "\x1b[27m"})
         for (size_t at; (at = uncoloured.find(escape)) != std::string::npos;)
             uncoloured.erase(at, std::strlen(escape));
     EXPECT_EQ(uncoloured, plain);

@@ -1,0 +1,393 @@
+#include "kdsprint/changes/change_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string_view>
+
+namespace changes {
+namespace {
+
+using views::Cell;
+using views::Entry;
+using views::Printout;
+using views::Section;
+
+// The column that names an entity: its value follows the entity's number in the list.
+struct NameColumn {
+    views::EntityKind kind;
+    std::string_view menu_path;
+};
+// clang-format off
+constexpr NameColumn kNameColumns[] = {
+//   entity              menu path of its name
+    {KDS_ENTITY_STATION, "1412"},
+};
+
+// How the change list and its summary call each entity; ORDER ENTITY (index = KdsEntityKind).
+struct EntityWords {
+    const char* label;  // before the entity's number
+    const char* one;
+    const char* many;
+};
+constexpr EntityWords kEntityWords[] = {
+    {"",        "setting", "settings"},  // KDS_ENTITY_NONE: settings and unnumbered entries
+    {"Station", "station", "stations"},
+    {"Trunk",   "trunk",   "trunks"},
+    {"Port",    "port",    "ports"},
+    {"Slot",    "slot",    "slots"},
+    {"",        "row",     "rows"},      // KDS_ENTITY_ROW: its list's title names it
+};
+// clang-format on
+
+const EntityWords& words_of(views::EntityKind kind) {
+    return kEntityWords[kind >= 0 && size_t(kind) < std::size(kEntityWords) ? size_t(kind) : 0];
+}
+
+bool has_identity(views::EntityKind kind) {
+    return kind == KDS_ENTITY_STATION || kind == KDS_ENTITY_TRUNK || kind == KDS_ENTITY_PORT ||
+           kind == KDS_ENTITY_SLOT;
+}
+
+// An entry of one printout with its section.
+struct Place {
+    const Section* section;
+    const Entry* entry;
+};
+
+// What an entry stands for in its printout: its place in the script and its entity. A station,
+// trunk, port or slot is its index; a numbered row the number it prints (rows that print only
+// the entries in use keep their number when one before them goes); a setting its place alone.
+std::string entry_key(const Entry& e) {
+    std::string key = std::to_string(e.position) + "/";
+    if (e.kind == views::LineKind::Setting) return key;
+    if (has_identity(e.entity_kind)) return key + "e" + std::to_string(e.entity_index);
+    if (e.entity_kind == KDS_ENTITY_ROW && !e.entity.empty()) return key + "n" + e.entity;
+    return key + "i" + std::to_string(e.index);
+}
+
+// The group a change belongs to: one entity across all its lists; else the entry itself.
+std::string group_key(const Entry& e) {
+    if (has_identity(e.entity_kind))
+        return "e" + std::to_string(e.entity_kind) + "/" + std::to_string(e.entity_index);
+    return entry_key(e);
+}
+
+std::vector<Place> places_of(const Printout& p) {
+    std::vector<Place> places;
+    for (const Section& s : p.sections)
+        for (const Entry& e : s.entries) places.push_back({&s, &e});
+    return places;
+}
+
+// The entries of both printouts paired, in printout order; null where one side has none.
+struct Pair {
+    const Place* old_place;
+    const Place* new_place;
+};
+
+std::vector<Pair> pair_entries(const std::vector<Place>& old_places, const std::vector<Place>& new_places) {
+    std::map<std::string, std::vector<size_t>> old_at;  // key -> old places, in order
+    for (size_t i = 0; i < old_places.size(); ++i) old_at[entry_key(*old_places[i].entry)].push_back(i);
+    std::map<std::string, size_t> taken;  // per key, how many old places are paired
+    std::vector<bool> paired(old_places.size(), false);
+    std::vector<Pair> pairs;
+    size_t next_old = 0;
+    auto old_alone_before = [&](size_t end) {
+        for (; next_old < end; ++next_old)
+            if (!paired[next_old]) pairs.push_back({&old_places[next_old], nullptr});
+    };
+    for (const Place& n : new_places) {
+        const std::string key = entry_key(*n.entry);
+        const auto found = old_at.find(key);
+        size_t& count = taken[key];
+        if (found == old_at.end() || count >= found->second.size()) {
+            pairs.push_back({nullptr, &n});
+            continue;
+        }
+        const size_t o = found->second[count++];
+        paired[o] = true;
+        old_alone_before(o);
+        pairs.push_back({&old_places[o], &n});
+        next_old = std::max(next_old, o + 1);
+    }
+    old_alone_before(old_places.size());
+    return pairs;
+}
+
+bool used(const Place* p) { return p != nullptr && p->entry->used(); }
+
+std::string cell_title(const Section& s, const Cell& c) {
+    if (c.title.empty()) return s.title;
+    // Numbered columns (the flags 1..16 under one title) are read with their list's title.
+    if (c.title.find_first_not_of("0123456789") == std::string::npos) return s.title + " " + c.title;
+    return c.title;
+}
+
+Value value_of(const Section& s, const Cell& c) {
+    return {cell_title(s, c), c.menu_path, c.menu_names, "", ""};
+}
+
+const Cell* cell_at(const Entry& e, unsigned column, bool key) {
+    for (const Cell& c : e.cells)
+        if (c.column == column && c.key == key) return &c;
+    return nullptr;
+}
+
+std::string text_of(const Cell* c) { return c == nullptr || c->empty() ? "" : std::string(c->value()); }
+
+bool same_value(const Value& a, const Value& b) {
+    return a.title == b.title && a.menu_path == b.menu_path && a.old_text == b.old_text &&
+           a.new_text == b.new_text;
+}
+
+void add_once(std::vector<Value>& values, Value v) {
+    for (const Value& have : values)
+        if (same_value(have, v)) return;
+    values.push_back(std::move(v));
+}
+
+// The values of a pair that differ, column by column.
+void changed_values(const Pair& p, std::vector<Value>& into) {
+    const Entry& o = *p.old_place->entry;
+    const Entry& n = *p.new_place->entry;
+    auto compare = [&](const Cell& c, const Entry& other, bool cell_is_new) {
+        const Cell* counterpart = cell_at(other, c.column, c.key);
+        if (!cell_is_new && counterpart != nullptr) return;  // compared from the new side
+        const std::string mine = text_of(&c), theirs = text_of(counterpart);
+        if (mine == theirs) return;
+        Value v = value_of(*(cell_is_new ? p.new_place : p.old_place)->section, c);
+        v.old_text = cell_is_new ? theirs : mine;
+        v.new_text = cell_is_new ? mine : theirs;
+        add_once(into, std::move(v));
+    };
+    for (const Cell& c : n.cells) compare(c, o, true);
+    for (const Cell& c : o.cells) compare(c, n, false);
+}
+
+// Every value an entry shows, as old or new text.
+void shown_values(const Place& p, bool as_new, std::vector<Value>& into) {
+    for (const Cell& c : p.entry->cells) {
+        if (c.key || c.empty()) continue;
+        Value v = value_of(*p.section, c);
+        (as_new ? v.new_text : v.old_text) = std::string(c.value());
+        add_once(into, std::move(v));
+    }
+}
+
+std::string name_of(const Place& p) {
+    for (const NameColumn& n : kNameColumns) {
+        if (n.kind != p.entry->entity_kind) continue;
+        for (const Cell& c : p.entry->cells)
+            if (!c.key && c.menu_path == n.menu_path && !c.empty()) return std::string(c.value());
+    }
+    return "";
+}
+
+// "Station 102", "Trunk 0201", a setting's or a row's list title with its number.
+std::string entity_label(const Place& p) {
+    const Entry& e = *p.entry;
+    const std::string number = !e.entity.empty() ? e.entity : "at index " + std::to_string(e.entity_index);
+    if (has_identity(e.entity_kind)) return std::string(words_of(e.entity_kind).label) + " " + number;
+    if (e.kind == views::LineKind::Setting) {
+        for (const Cell& c : e.cells)
+            if (!c.key && !c.title.empty()) return c.title;
+        return p.section->title;
+    }
+    if (e.entity_kind == KDS_ENTITY_ROW && !e.entity.empty()) return p.section->title + " " + e.entity;
+    return p.section->title + " " + std::to_string(e.index + 1);
+}
+
+// The pairs of one group (an entity, or one entry), and what they make of it.
+struct Group {
+    std::vector<Pair> pairs;
+};
+
+void add_group_changes(const Group& g, std::vector<Change>& out) {
+    bool old_used = false, new_used = false;
+    for (const Pair& p : g.pairs) old_used |= used(p.old_place), new_used |= used(p.new_place);
+    if (!old_used && !new_used) return;
+    const Place* any_new = nullptr;
+    const Place* any_old = nullptr;
+    for (const Pair& p : g.pairs) {
+        if (any_new == nullptr && used(p.new_place)) any_new = p.new_place;
+        if (any_old == nullptr && used(p.old_place)) any_old = p.old_place;
+    }
+    const Place& shown = any_new != nullptr ? *any_new : *any_old;
+    Change c;
+    c.entity_kind = shown.entry->kind == views::LineKind::Setting ? KDS_ENTITY_NONE : shown.entry->entity_kind;
+    c.entity = entity_label(shown);
+    if (old_used != new_used) {
+        c.kind = new_used ? Kind::Added : Kind::Removed;
+        for (const Pair& p : g.pairs) {
+            if (used(p.new_place) && new_used) shown_values(*p.new_place, true, c.values);
+            if (used(p.old_place) && old_used) shown_values(*p.old_place, false, c.values);
+            if (c.name.empty() && (new_used ? used(p.new_place) : used(p.old_place)))
+                c.name = name_of(new_used ? *p.new_place : *p.old_place);
+        }
+        out.push_back(std::move(c));
+        return;
+    }
+    std::vector<Value> values;
+    for (const Pair& p : g.pairs) {
+        if (used(p.old_place) && used(p.new_place)) {
+            changed_values(p, values);
+        } else if (used(p.new_place)) {
+            shown_values(*p.new_place, true, values);
+        } else if (used(p.old_place)) {
+            shown_values(*p.old_place, false, values);
+        }
+    }
+    for (Value& v : values) {
+        Change line = c;
+        line.values.push_back(std::move(v));
+        out.push_back(std::move(line));
+    }
+}
+
+// ANSI colours of the text lines.
+constexpr char kRed[] = "\x1b[31m", kGreen[] = "\x1b[32m", kOff[] = "\x1b[m";
+
+std::string painted(const std::string& text, const char* color, bool on) {
+    return on ? color + text + kOff : text;
+}
+
+std::string shown_text(const std::string& text) { return text.empty() ? "(none)" : text; }
+
+std::string value_line(const Change& c, const Value& v, bool color) {
+    std::string line = c.entity + ": ";
+    const bool titled_by_entity = v.title == c.entity;
+    if (!titled_by_entity) line += v.title + " ";
+    if (!v.menu_path.empty()) line += "[" + v.menu_path + "] ";
+    if (titled_by_entity && !v.menu_path.empty()) {  // "Music on hold [1134]: On → Off"
+        line = c.entity + " [" + v.menu_path + "]: ";
+    }
+    return line + painted(shown_text(v.old_text), kRed, color) + " \u2192 " +
+           painted(shown_text(v.new_text), kGreen, color);
+}
+
+std::string whole_line(const Change& c, bool color) {
+    std::string line = c.entity + (c.name.empty() ? "" : " (" + c.name + ")") + ": ";
+    if (c.kind == Kind::Removed) return line + painted("removed", kRed, color);
+    line += painted("added", kGreen, color);
+    std::string values;
+    for (const Value& v : c.values) values += (values.empty() ? "" : ", ") + v.title + " " + v.new_text;
+    return values.empty() ? line : line + " \u2014 " + values;
+}
+
+void put_json_string(std::string& out, std::string_view s) {
+    out += '"';
+    for (const char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            out += escape;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+void put_json_value(std::string& out, const Value& v) {
+    out += "{\"title\":";
+    put_json_string(out, v.title);
+    out += ",\"menu_path\":";
+    put_json_string(out, v.menu_path);
+    out += ",\"menu_names\":[";
+    for (size_t i = 0; i < v.menu_names.size(); ++i) {
+        if (i > 0) out += ',';
+        put_json_string(out, v.menu_names[i]);
+    }
+    out += "],\"old\":";
+    put_json_string(out, v.old_text);
+    out += ",\"new\":";
+    put_json_string(out, v.new_text);
+    out += '}';
+}
+
+constexpr const char* kKindNames[] = {"added", "removed", "changed"};  // ORDER Kind
+
+}  // namespace
+
+ChangeList compare(const Printout& old_printout, const Printout& new_printout) {
+    const std::vector<Place> old_places = places_of(old_printout), new_places = places_of(new_printout);
+    std::vector<std::string> order;
+    std::map<std::string, Group> groups;
+    for (const Pair& p : pair_entries(old_places, new_places)) {
+        const std::string key = group_key(*(p.new_place != nullptr ? p.new_place : p.old_place)->entry);
+        auto [at, added] = groups.try_emplace(key);
+        if (added) order.push_back(key);
+        at->second.pairs.push_back(p);
+    }
+    ChangeList list;
+    for (const std::string& key : order) add_group_changes(groups[key], list.changes);
+    return list;
+}
+
+std::string text_lines(const ChangeList& list, bool color) {
+    std::string out;
+    for (const Change& c : list.changes) {
+        out += c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color) : whole_line(c, color);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string json_lines(const ChangeList& list) {
+    std::string out;
+    for (const Change& c : list.changes) {
+        out += "{\"change\":\"";
+        out += kKindNames[size_t(c.kind)];
+        out += "\",\"entity\":";
+        put_json_string(out, views::entity_name(c.entity_kind));
+        out += ",\"label\":";
+        put_json_string(out, c.entity);
+        out += ",\"name\":";
+        put_json_string(out, c.name);
+        out += ",\"values\":[";
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            if (i > 0) out += ',';
+            put_json_value(out, c.values[i]);
+        }
+        out += "]}\n";
+    }
+    return out;
+}
+
+std::string summary(const ChangeList& list) {
+    // Per kind of entity, in the order of first appearance: how many added, removed, changed.
+    struct Tally {
+        views::EntityKind kind;
+        unsigned count[3];
+    };
+    std::vector<Tally> tallies;
+    std::string last_entity;
+    for (const Change& c : list.changes) {
+        const bool same_as_before = c.kind == Kind::Changed && c.entity == last_entity;
+        last_entity = c.entity;
+        if (same_as_before) continue;  // one entity's changed values count once
+        auto t = std::find_if(tallies.begin(), tallies.end(), [&](const Tally& x) { return x.kind == c.entity_kind; });
+        if (t == tallies.end()) t = tallies.insert(tallies.end(), {c.entity_kind, {0, 0, 0}});
+        ++t->count[size_t(c.kind)];
+    }
+    std::string out;
+    for (const Tally& t : tallies) {
+        bool first = true;
+        for (size_t k = 0; k < 3; ++k) {
+            if (t.count[k] == 0) continue;
+            if (!out.empty()) out += ", ";
+            out += std::to_string(t.count[k]);
+            if (first) out += std::string(" ") + (t.count[k] == 1 ? words_of(t.kind).one : words_of(t.kind).many);
+            out += std::string(" ") + kKindNames[k];
+            first = false;
+        }
+    }
+    return out.empty() ? "no differences" : out;
+}
+
+}  // namespace changes
