@@ -11,7 +11,9 @@ extern "C" {
 /* One printout at a time per process: every entry point takes a process-wide busy flag. A call
    made while another printout or walk runs (in another thread, or from a walk's visit) returns 0
    at once, creates and writes no file, and sets errno to EBUSY; the host may call again later.
-   Calls one after another, from any thread, need nothing more. */
+   Calls one after another, from any thread, need nothing more. Any other failed call returns 0
+   and leaves its output file as far as it was written; no exception leaves this library (memory
+   that runs out: 0, errno ENOMEM). */
 
 /* Writes the printout of one KDS into file_name; mode 1 prints the short script.
    Returns 1 when done, 0 when the output file cannot be created or written. */
@@ -101,7 +103,8 @@ int PrintDeltaKDSWith(int mode, void *kds1, void *kds2, const char *name1, const
    Entities: what the entry index of a list counts.
    - KDS_ENTITY_NONE: a setting, a heading, any line that is no list entry.
    - KDS_ENTITY_STATION: lists with a row per station; entity is its call number as printed ("" for
-     a station without one), entity_index the station (0..375, 436 on).
+     a station without one; the second line of a station whose row takes two lines repeats it),
+     entity_index the station (0..375, 436 on).
    - KDS_ENTITY_TRUNK: lists with a row per trunk port; entity is the slot and port as printed
      ("0102"), entity_index the trunk number (0..59).
    - KDS_ENTITY_PORT: lists with a row per port of a module; entity is the slot and port as printed,

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "external/dtb.h"
+#include "print/item_tables.h"
 #include "print/line.h"
 #include "print/marks.h"
 #include "print/run.h"
@@ -222,6 +223,10 @@ struct Walk {
     void* user;
     int language;
     bool first;
+    uint16_t entity_item;  // the last entity with a number, its item and index
+    uint16_t entity_index;
+    uint8_t entity[kLineSize];
+    uint8_t entity_size;
     bool last_heading;  // the line before was a heading line
     bool group_open;    // no setting came since the heading lines
     uint8_t group_count;
@@ -446,6 +451,22 @@ void give_headings(KdsLine& line) {
     line.heading_count = g_walk.group_count;
 }
 
+// The entity's number as printed. A row that goes on in a second line of the same entity without
+// printing it again (item 94: a station's members 11 to 20) repeats it from the first.
+const char* entity_number(const uint8_t* bytes, uint16_t item) {
+    const LineFacts& f = g_walk.facts;
+    if (f.entity == Entity::None) return "";
+    if (f.entity_size > 0) {
+        g_walk.entity_item = item;
+        g_walk.entity_index = f.entity_index;
+        g_walk.entity_size = f.entity_size;
+        std::memcpy(g_walk.entity, bytes + f.entity_at, f.entity_size);
+    } else if (g_walk.entity_item != item || g_walk.entity_index != f.entity_index) {
+        return "";
+    }
+    return keep(g_walk.entity, g_walk.entity_size);
+}
+
 // One item line: bytes from base on, the leading line end of the printout before it.
 int visit_line(const uint8_t* all, unsigned size, unsigned base, const Cursor& at) {
     const uint8_t* bytes = all + base;
@@ -462,7 +483,7 @@ int visit_line(const uint8_t* all, unsigned size, unsigned base, const Cursor& a
     line.item = item;
     line.index = at.current_index;
     line.entity_kind = entity_kind(g_walk.facts.entity);
-    line.entity = keep(bytes + g_walk.facts.entity_at, g_walk.facts.entity_size);
+    line.entity = entity_number(bytes, item);
     line.entity_index = g_walk.facts.entity != Entity::None ? g_walk.facts.entity_index : 0;
     line.language = g_walk.language;
     line.bytes = reinterpret_cast<const char*>(bytes);
@@ -521,6 +542,7 @@ int walk_kds(int mode, void* kds, KdsVisit visit, void* user) {
     g_walk.user = user;
     g_walk.language = language_index();
     g_walk.first = true;
+    g_walk.entity_item = kItemCount;
     g_walk.last_heading = false;
     g_walk.group_open = false;
     g_walk.group_count = 0;

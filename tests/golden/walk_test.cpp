@@ -3,7 +3,9 @@
 // menu names are the ones the printout shows.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,6 +237,7 @@ TEST(Walk, RowsThatTakeTurnsTakeTheirTitleLine) {
         ASSERT_NE(first_value, nullptr);
         EXPECT_EQ(first_value->title, index == 0 ? "01" : "11");
         EXPECT_EQ(l->entity_index, 436u);
+        EXPECT_EQ(l->entity, "30");
     }
 }
 
@@ -286,6 +289,31 @@ TEST(Walk, VisitorStopsTheWalk) {
     const std::string out = temp_path("after-walk.txt");
     ASSERT_EQ(PrintKDS(0, kds, out.c_str()), 1);
     EXPECT_TRUE(read_file(out) == read_file(kSource + "/tests/golden/sample.txt"));
+    dtb_close(kds);
+}
+
+// The library is busy while it walks: a call from visit returns 0 and writes nothing.
+TEST(Walk, VisitCannotCallIntoTheLibrary) {
+    char error[512] = "";
+    void* kds = dtb_open(kSample.c_str(), error, sizeof error);
+    ASSERT_NE(kds, nullptr) << error;
+    struct Call {
+        void* kds;
+        std::string out;
+        int result = -1;
+        int error = 0;
+    } call = {kds, temp_path("inside-walk.txt")};
+    const auto visit = [](void* user, const KdsLine*) {
+        auto* c = static_cast<Call*>(user);
+        errno = 0;
+        c->result = PrintKDS(0, c->kds, c->out.c_str());
+        c->error = errno;
+        return 1;
+    };
+    EXPECT_EQ(WalkKDS(0, kds, visit, &call), 0);
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(call.error, EBUSY);
+    EXPECT_FALSE(std::ifstream(call.out).good());
     dtb_close(kds);
 }
 
