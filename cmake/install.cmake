@@ -19,6 +19,9 @@ install(TARGETS kdsprint_lib EXPORT kdsprintTargets
 # own libraries can take their place.
 install(TARGETS dtblib langtab EXPORT kdsprintTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT cmd)
 install(TARGETS kdsprint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cmd)
+# The sample KDS the man page points to.
+install(FILES examples/sample.kds examples/sample-changed.kds
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kdsprint/examples COMPONENT cmd)
 install(FILES include/kdsprint.h dtblib/dtblib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 
 # find_package(kdsprint CONFIG): kdsprint::kdsprint, kdsprint::dtblib (and kdsprint::langtab, which

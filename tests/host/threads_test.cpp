@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -34,7 +35,7 @@ void print_repeatedly(int kind, void* kds, const std::string& name, const std::s
             ++tally.busy;
             EXPECT_EQ(errno, EBUSY) << "kind " << kind << " call " << call;
             EXPECT_NE(access(out.c_str(), F_OK), 0) << "a busy call created its file";
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));  // the other goes on
         }
     }
 }
