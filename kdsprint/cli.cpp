@@ -127,8 +127,7 @@ std::string top_help() {
     help += "\nCommon options (after the command; 'kdsprint help COMMAND' shows all of its options):\n";
     for (const OptionDef& o : g_options)
         if (o.common) put_option(help, o, true);
-    help +=
-        "  --help, --version\n\nA KDS named - is standard input. A terminal pages through $PAGER.\n";
+    help += "  --help, --version\nA KDS named - is standard input. A terminal pages through $PAGER.\n";
     return help + kExitStatus;
 }
 

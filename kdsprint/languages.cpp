@@ -42,6 +42,7 @@ int find_language(std::string_view code_or_number) {
 }
 
 const char* language_code(int index) { return kLanguageCodePages[index].code; }
+const char* language_name(int index) { return kLanguageNames[index]; }
 const char* language_code_page(int index) { return kLanguageCodePages[index].code_page; }
 
 std::string language_codes() {

@@ -7,6 +7,8 @@
 // Index of the language named by its code (in any case) or its number; -1 when there is none.
 int find_language(std::string_view code_or_number);
 const char* language_code(int index);
+// "English (US)": the language as the language table names it.
+const char* language_name(int index);
 const char* language_code_page(int index);
 // Every code, blank-separated, in the order of their numbers.
 std::string language_codes();

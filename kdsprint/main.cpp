@@ -5,6 +5,7 @@
 #include "changes/diff_command.h"
 #include "cli.h"
 #include "commands.h"
+#include "html/html_command.h"
 #include "views/commands.h"
 
 namespace {
@@ -92,6 +93,11 @@ constexpr Command kCommands[] = {
      "--codepage --utf8 --no-pager",
                                                        true,
      "every text of language CODE as ID<TAB>text"},
+
+    {"html",      run_html,      1, 2,          "KDS | OLD NEW",
+     "--short --language --quiet -o",
+                                                       false,
+     "one HTML page of KDS, or of the change from OLD to NEW"},
 
     {"languages", run_languages, 0, 0,          "",
      "",

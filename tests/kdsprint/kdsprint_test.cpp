@@ -85,14 +85,16 @@ TEST_F(Kdsprint, UsageErrorsSayWhatIsWrongAndExit2) {
     const Case cases[] = {
         {"", "missing command", ""},
         {"frobnicate",
-         "unknown command 'frobnicate' (commands: print, export, diff, changes, check, texts, languages, "
+         "unknown command 'frobnicate' (commands: print, export, diff, changes, check, texts, html, "
+         "languages, "
          "help)",
          ""},
         {"pritn A", "unknown command 'pritn'; did you mean 'print'?", ""},
         {"chek A", "unknown command 'chek'; did you mean 'check'?", ""},
         {"help prnt", "unknown command 'prnt'; did you mean 'print'?", ""},
         {"--bogus",
-         "unknown option '--bogus' (commands: print, export, diff, changes, check, texts, languages, help)",
+         "unknown option '--bogus' (commands: print, export, diff, changes, check, texts, html, languages, "
+         "help)",
          ""},
         {"--utf8 print A", "options go after the command: kdsprint print --utf8 A", ""},
         {"--language=fra diff A A", "options go after the command: kdsprint diff --language=fra A A", ""},

@@ -1,0 +1,69 @@
+#include "html_command.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "languages.h"
+#include "page.h"
+#include "printout_page.h"
+#include "views/model.h"
+
+namespace {
+
+// The modification time of the file at path as the title block shows it; "" when unknown.
+std::string file_date(const char* path) {
+    struct stat st {};
+    if (stat(path, &st) != 0) return {};
+    std::tm local{};
+    if (localtime_r(&st.st_mtime, &local) == nullptr) return {};
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? text : "";
+}
+
+page::Source source_of(const char* path) {
+    const bool standard_input = std::string_view(path) == "-";
+    return {standard_input ? kStandardInputName : path, standard_input ? "" : file_date(path)};
+}
+
+bool walk(const Options& o, const char* path, void* kds, views::Printout& printout) {
+    if (views::build_printout(o.has("--short") ? 1 : 0, kds, printout)) return true;
+    std::fprintf(stderr, "kdsprint: cannot walk the printout of %s: out of memory\n",
+                 shown_name(path).c_str());
+    return false;
+}
+
+int write_page(const Options& o, const page::Page& p) {
+    const std::string html = page::write_page(p);
+    return write_printout(o.value("-o"), nullptr, [&](const char* file) {
+        FILE* f = std::fopen(file, "wb");
+        if (f == nullptr) return 0;
+        const bool written = std::fwrite(html.data(), 1, html.size(), f) == html.size();
+        return std::fclose(f) == 0 && written ? 1 : 0;
+    });
+}
+
+int run_change_page(const Options& o) {
+    LoadedKds old_kds, new_kds;
+    if (!load_kds(o, o.operands[0], old_kds) || !load_kds(o, o.operands[1], new_kds)) return kUsage;
+    views::Printout old_printout, new_printout;
+    if (!walk(o, o.operands[0], old_kds.kds, old_printout) ||
+        !walk(o, o.operands[1], new_kds.kds, new_printout))
+        return kWriteFailed;
+    const page::Printing printing{language_name(new_printout.language), o.has("--short")};
+    return write_page(o, page::change_page(old_printout, new_printout, source_of(o.operands[0]),
+                                           source_of(o.operands[1]), printing));
+}
+
+}  // namespace
+
+int run_html(const Options& o) {
+    if (o.operands.size() == 2) return run_change_page(o);
+    LoadedKds kds;
+    if (!load_kds(o, o.operands[0], kds)) return kUsage;
+    views::Printout printout;
+    if (!walk(o, o.operands[0], kds.kds, printout)) return kWriteFailed;
+    const page::Printing printing{language_name(printout.language), o.has("--short")};
+    return write_page(o, page::printout_page(printout, source_of(o.operands[0]), printing));
+}
