@@ -28,7 +28,7 @@ constexpr unsigned kStationsText = 422;
 constexpr unsigned kStationText = 668;
 
 std::string language_text(int language, unsigned id) {
-    const char* text = language_texts(language)[id];
+    const char* text = KdsLanguageText(language, id);
     return text != nullptr ? to_utf8(text, language_code_page(language)) : std::string();
 }
 
