@@ -6,7 +6,7 @@
 #include <map>
 #include <new>
 
-#include "external/langtab.h"
+#include "kdsprint.h"
 #include "languages.h"
 
 namespace views {
@@ -301,7 +301,7 @@ bool build_printout(int mode, void* kds, Printout& printout) {
     Builder builder(printout);
     if (WalkKDS(mode, kds, visit, &builder) != 1) return false;
     printout.code_page = language_code_page(
-        printout.language >= 0 && printout.language < int(kLanguageCount) ? printout.language : 0);
+        printout.language >= 0 && printout.language < KDS_LANGUAGE_COUNT ? printout.language : 0);
     convert_texts(printout, builder.menus);
     name_sections(printout);
     return true;
