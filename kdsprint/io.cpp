@@ -373,6 +373,15 @@ int write_printout(const char* out, const char* code_page, const std::function<i
     return deliver(d, target, code_page != nullptr ? to_utf8(text.view(), code_page) : text.view());
 }
 
+int write_text(const char* out, std::string_view text) {
+    return write_printout(out, nullptr, [&](const char* file) {
+        FILE* f = std::fopen(file, "wb");
+        if (f == nullptr) return 0;
+        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && written ? 1 : 0;
+    });
+}
+
 int write_stdout(std::string_view text) {
     if (g_page && !text.empty()) start_pager();
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)

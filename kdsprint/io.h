@@ -52,6 +52,8 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
 // converted from code_page to UTF-8 unless that is null. An existing file at out is replaced only
 // by a complete printout. kOk, or kWriteFailed after a message.
 int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print);
+// Delivers text made in memory (UTF-8 already) to out as write_printout does.
+int write_text(const char* out, std::string_view text);
 
 // From the first write on, standard output goes through the pager when it is a terminal: $PAGER
 // (none when empty or "cat"), else less -FRX when there is one. close_stdout waits for it.

@@ -215,7 +215,8 @@ void add_group_changes(const Group& g, std::vector<Change>& out) {
     }
     const Place& shown = any_new != nullptr ? *any_new : *any_old;
     Change c;
-    c.entity_kind = shown.entry->kind == views::LineKind::Setting ? KDS_ENTITY_NONE : shown.entry->entity_kind;
+    c.entity_kind =
+        shown.entry->kind == views::LineKind::Setting ? KDS_ENTITY_NONE : shown.entry->entity_kind;
     c.entity = entity_label(shown);
     if (old_used != new_used) {
         c.kind = new_used ? Kind::Added : Kind::Removed;
@@ -332,7 +333,8 @@ ChangeList compare(const Printout& old_printout, const Printout& new_printout) {
 std::string text_lines(const ChangeList& list, bool color) {
     std::string out;
     for (const Change& c : list.changes) {
-        out += c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color) : whole_line(c, color);
+        out += c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color)
+                                                            : whole_line(c, color);
         out += '\n';
     }
     return out;
@@ -371,7 +373,8 @@ std::string summary(const ChangeList& list) {
         const bool same_as_before = c.kind == Kind::Changed && c.entity == last_entity;
         last_entity = c.entity;
         if (same_as_before) continue;  // one entity's changed values count once
-        auto t = std::find_if(tallies.begin(), tallies.end(), [&](const Tally& x) { return x.kind == c.entity_kind; });
+        auto t = std::find_if(tallies.begin(), tallies.end(),
+                              [&](const Tally& x) { return x.kind == c.entity_kind; });
         if (t == tallies.end()) t = tallies.insert(tallies.end(), {c.entity_kind, {0, 0, 0}});
         ++t->count[size_t(c.kind)];
     }
@@ -382,7 +385,8 @@ std::string summary(const ChangeList& list) {
             if (t.count[k] == 0) continue;
             if (!out.empty()) out += ", ";
             out += std::to_string(t.count[k]);
-            if (first) out += std::string(" ") + (t.count[k] == 1 ? words_of(t.kind).one : words_of(t.kind).many);
+            if (first)
+                out += std::string(" ") + (t.count[k] == 1 ? words_of(t.kind).one : words_of(t.kind).many);
             out += std::string(" ") + kKindNames[k];
             first = false;
         }

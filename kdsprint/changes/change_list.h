@@ -32,8 +32,8 @@ struct Value {
 struct Change {
     Kind kind = Kind::Changed;
     views::EntityKind entity_kind = KDS_ENTITY_NONE;  // NONE: a setting or an entry of no entity
-    std::string entity;  // "Station 102", "Trunk 0201", "Music on hold": what the line is about
-    std::string name;    // the entity's name where the printout shows one ("Sales # 3"), or ""
+    std::string entity;         // "Station 102", "Trunk 0201", "Music on hold": what the line is about
+    std::string name;           // the entity's name where the printout shows one ("Sales # 3"), or ""
     std::vector<Value> values;  // Changed: the one changed value; Added/Removed: every value shown
 };
 

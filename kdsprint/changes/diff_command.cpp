@@ -19,11 +19,13 @@ bool differ(const KdsChangeCounts& c) { return c.changed != 0 || c.added != 0 ||
 constexpr char kNowhere[] = "/dev/null";
 
 // The printout models of OLD and NEW; false after a message.
-bool build_both(const Options& o, void* old_kds, void* new_kds, views::Printout& old_p, views::Printout& new_p) {
+bool build_both(const Options& o, void* old_kds, void* new_kds, views::Printout& old_p,
+                views::Printout& new_p) {
     const int mode = o.has("--short") ? 1 : 0;
-    if (views::build_printout(mode, old_kds, old_p) && views::build_printout(mode, new_kds, new_p)) return true;
-    std::fprintf(stderr, "kdsprint: cannot compare %s and %s: out of memory\n", shown_name(o.operands[0]).c_str(),
-                 shown_name(o.operands[1]).c_str());
+    if (views::build_printout(mode, old_kds, old_p) && views::build_printout(mode, new_kds, new_p))
+        return true;
+    std::fprintf(stderr, "kdsprint: cannot compare %s and %s: out of memory\n",
+                 shown_name(o.operands[0]).c_str(), shown_name(o.operands[1]).c_str());
     return false;
 }
 
@@ -33,15 +35,6 @@ bool put_entity_summary(const Options& o, void* old_kds, void* new_kds) {
     if (!build_both(o, old_kds, new_kds, old_p, new_p)) return false;
     std::fprintf(stderr, "%s\n", changes::summary(changes::compare(old_p, new_p)).c_str());
     return true;
-}
-
-int write_text(const Options& o, const std::string& text) {
-    return write_printout(o.value("-o"), nullptr, [&](const char* file) {
-        FILE* f = std::fopen(file, "wb");
-        if (f == nullptr) return 0;
-        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        return std::fclose(f) == 0 && written ? 1 : 0;
-    });
 }
 
 }  // namespace
@@ -98,14 +91,16 @@ int run_diff(const Options& o) {
 
 std::string changes_format_fault(const char* value) {
     if (std::strcmp(value, "jsonl") == 0) return "";
-    return "unknown format " + shown_name(value) + " for changes; it writes text, or jsonl with --format jsonl";
+    return "unknown format " + shown_name(value) +
+           " for changes; it writes text, or jsonl with --format jsonl";
 }
 
 int run_changes(const Options& o) {
     LoadedKds old_kds, new_kds;
     if (!load_kds(o, o.operands[0], old_kds) || !load_kds(o, o.operands[1], new_kds)) return kTrouble;
     const char* format = o.value("--format");
-    if (format != nullptr && !changes_format_fault(format).empty()) return usage_error(o, changes_format_fault(format));
+    if (format != nullptr && !changes_format_fault(format).empty())
+        return usage_error(o, changes_format_fault(format));
     views::Printout old_p, new_p;
     if (!build_both(o, old_kds.kds, new_kds.kds, old_p, new_p)) return kTrouble;
     const changes::ChangeList list = changes::compare(old_p, new_p);
@@ -113,5 +108,5 @@ int run_changes(const Options& o) {
     if (quiet(o)) return status;
     const bool jsonl = format != nullptr && std::strcmp(format, "jsonl") == 0;
     const std::string text = jsonl ? changes::json_lines(list) : changes::text_lines(list, use_color(o));
-    return write_text(o, text) == kOk ? status : kTrouble;
+    return write_text(o.value("-o"), text) == kOk ? status : kTrouble;
 }

@@ -35,13 +35,7 @@ bool walk(const Options& o, const char* path, void* kds, views::Printout& printo
 }
 
 int write_page(const Options& o, const page::Page& p) {
-    const std::string html = page::write_page(p);
-    return write_printout(o.value("-o"), nullptr, [&](const char* file) {
-        FILE* f = std::fopen(file, "wb");
-        if (f == nullptr) return 0;
-        const bool written = std::fwrite(html.data(), 1, html.size(), f) == html.size();
-        return std::fclose(f) == 0 && written ? 1 : 0;
-    });
+    return write_text(o.value("-o"), page::write_page(p));
 }
 
 int run_change_page(const Options& o) {

@@ -20,15 +20,6 @@ bool build(const Options& o, void* kds, views::Printout& printout) {
     return false;
 }
 
-int write_text(const Options& o, const std::string& text) {
-    return write_printout(o.value("-o"), nullptr, [&](const char* file) {
-        FILE* f = std::fopen(file, "wb");
-        if (f == nullptr) return 0;
-        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        return std::fclose(f) == 0 && written ? 1 : 0;
-    });
-}
-
 // The entity --station or --trunk names (the later of the two); kind 0 when neither is given.
 struct Wanted {
     views::EntityKind kind = KDS_ENTITY_NONE;
@@ -77,7 +68,7 @@ int run_print_view(const Options& o) {
         const std::string legend = views::menu_legend(printout, shown);
         text += utf8 ? legend : views::to_code_page(printout, legend);
     }
-    return write_text(o, text);
+    return write_text(o.value("-o"), text);
 }
 
 int run_export(const Options& o) {
@@ -88,7 +79,7 @@ int run_export(const Options& o) {
     const char* format = o.value("--format");
     const auto f = format != nullptr && std::strcmp(format, kFormats[1]) == 0 ? views::Format::Csv
                                                                               : views::Format::JsonLines;
-    return write_text(o, views::export_records(printout, f, o.has("--all")));
+    return write_text(o.value("-o"), views::export_records(printout, f, o.has("--all")));
 }
 
 std::string format_fault(const char* value) {
