@@ -54,11 +54,16 @@ TEST(KdsLimits, StoreRefusesToGrowPastItsCapacity) {
     EXPECT_EQ(std::memcmp(store.locate(5, 0).bytes, bytes, kMaxRecord), 0);
 }
 
-// A record of 255 bytes, more than any loaded record holds: every read copies kMaxRecord bytes at
-// most, by slot, by search and by key.
+// A record of 255 bytes, more than any loaded record holds: a build with assertions stops at the
+// store; without them, every read copies kMaxRecord bytes at most, by slot, by search and by key.
 TEST(KdsLimits, ReadsCopyAtMostTheCallersBuffer) {
     uint8_t big[255];
     for (unsigned i = 0; i < sizeof big; ++i) big[i] = uint8_t(i);
+#ifndef NDEBUG
+    dtb::RecordStore store;
+    EXPECT_DEATH(store.add(20, dtb::record_index(1, 2), big, 255, 255), "fits the read buffer");
+    GTEST_SKIP() << "reads past the store's assertion are checked in builds without assertions";
+#endif
     auto kds = std::make_unique<dtb::Kds>();
     kds->records.add(10, dtb::record_index(0, kNoIndex), big, 255, 255);  // the language record
     kds->records.add(20, dtb::record_index(1, 2), big, 255, 255);         // a slot
