@@ -36,8 +36,8 @@ struct RecordLine {
 };
 
 bool index_token(std::string_view token, uint16_t& index) {
-    if (token == "-") return index = kNoIndex, true;
-    const bool hex = token.starts_with("0x") || token.starts_with("0X");
+    if (token.size() == 1 && token[0] == '-') return index = kNoIndex, true;
+    const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
     if (hex) token.remove_prefix(2);
     unsigned value = 0;
     const auto [end, status] =
@@ -47,9 +47,14 @@ bool index_token(std::string_view token, uint16_t& index) {
     return true;
 }
 
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A plain loop: find_first_of with a set of characters tests each byte against the whole set.
 std::string_view next_token(std::string_view& rest) {
-    const size_t start = std::min(rest.find_first_not_of(" \t\r"), rest.size());
-    const size_t stop = std::min(rest.find_first_of(" \t\r", start), rest.size());
+    size_t start = 0;
+    while (start < rest.size() && is_blank(rest[start])) ++start;
+    size_t stop = start;
+    while (stop < rest.size() && !is_blank(rest[stop])) ++stop;
     const std::string_view token = rest.substr(start, stop - start);
     rest.remove_prefix(stop);
     return token;
