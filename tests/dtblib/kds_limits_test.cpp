@@ -17,14 +17,6 @@
 #include "kds_load.h"
 #include "test_kds.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KDSPRINT_UNDER_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define KDSPRINT_UNDER_ASAN 1
-#endif
-
 namespace {
 
 constexpr uint64_t kBlock = 1 << 16;  // the store's block size

@@ -14,14 +14,7 @@
 
 #include "cli_fixture.h"
 #include "dtblib.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KDSPRINT_UNDER_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define KDSPRINT_UNDER_ASAN 1
-#endif
+#include "test_kds.h"
 
 namespace {
 

@@ -2,6 +2,16 @@
 #pragma once
 #include <string>
 
+// Set under AddressSanitizer, which cannot run under an address-space limit: tests that set one
+// skip there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KDSPRINT_UNDER_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KDSPRINT_UNDER_ASAN 1
+#endif
+
 class TestKds {
   public:
     explicit TestKds(const std::string& text);  // fails the test when the text does not load
