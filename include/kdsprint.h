@@ -194,6 +194,31 @@ int KdsLanguage(void *kds);
    without a text; null for a language above the last or an id past the last. */
 const char *KdsLanguageText(int language, unsigned id);
 
+/* What the printout makes of one record, for a checker that warns before anyone prints
+   (kdsprint check): a value the printout leaves blank, a station named that has no call number,
+   a name wider than its column, and a station's call number, to find one used twice. */
+typedef struct KdsRecordFacts {
+    int shown;                     /* 1: kds holds the record and the printout shows its table as a
+                                      value, a name or a call number; 0: nothing below is filled */
+    unsigned value;                /* its first 16-bit field */
+    int unlisted;                  /* 1: value is none of choices: the printout leaves it blank */
+    unsigned choice_count;         /* the values the printout names a text for; 0 for a number */
+    unsigned short choices[255];
+    unsigned station;              /* the station or group whose call number the printout shows
+                                      for the record, or 0xFFFF for none */
+    int station_unnumbered;        /* 1: that station has no call number: its cell stays blank */
+    char call_number[2 * 256 + 1]; /* a station's own call number (table 56) as printed; else "" */
+    int name_of;                   /* KDS_ENTITY_STATION: the record is the name of station index1,
+                                      printed in a column of its own; KDS_ENTITY_NONE: no name */
+    unsigned name_length;          /* its characters as printed */
+    unsigned name_width;           /* its column's width: a longer name moves the columns after it */
+} KdsRecordFacts;
+
+/* Fills facts for the record of table at index1, index2 (0xFFFF for the index '-') of kds.
+   Returns 1, or 0 for a null kds or facts or an index above 0xFFFF (errno EINVAL), and while
+   another printout runs (errno EBUSY). Selects kds like a printout. */
+int KdsRecordFactsOf(void *kds, unsigned table, unsigned index1, unsigned index2, KdsRecordFacts *facts);
+
 /* clang-format on */
 #ifdef __cplusplus
 }

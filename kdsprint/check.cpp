@@ -60,7 +60,10 @@ bool check_file(const Options& o, const char* path) {
     LoadedKds kds;
     kds.kds = dtb_check(text.view().data(), text.view().size(), name, kMaxErrors, report, &found, &errors);
     if (kds.kds != nullptr)
-        lint_kds(name, text.view(), kds.kds, found.error_lines, [&](const std::string& w) { found.add(w); });
+        lint_kds(name, text.view(), kds.kds, found.error_lines, [&](const std::string& w) {
+            found.add(w);
+            return true;
+        });
     found.show(o.has("--quiet"));
     const std::string warnings = found.warnings == 0 ? "" : "; " + plural(found.warnings, "warning");
     if (errors != 0) {

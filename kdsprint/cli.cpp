@@ -308,6 +308,29 @@ int run_command_line(int argc, char** argv, std::span<const Command> commands,
 
 LoadedKds::~LoadedKds() { dtb_close(kds); }
 
+namespace {
+
+// A printout shows the first warnings of its KDS, so that they do not bury it; check lists them all.
+constexpr size_t kShownWarnings = 10;
+
+void show_load_warnings(const char* path, const char* name, std::string_view text, void* kds) {
+    size_t shown = 0;
+    const auto show = [&](const char* warning) {
+        if (shown++ < kShownWarnings) {
+            std::fprintf(stderr, "kdsprint: %s\n", warning);
+            return true;
+        }
+        std::fprintf(stderr, "kdsprint: %s: more than %zu warnings; 'kdsprint check %s' lists them all\n",
+                     name, kShownWarnings, path);
+        return false;
+    };
+    for (size_t n = 0; const char* warning = dtb_warning(kds, n); ++n)
+        if (!show(warning)) return;
+    lint_kds(name, text, kds, {}, [&](const std::string& warning) { return show(warning.c_str()); });
+}
+
+}  // namespace
+
 bool load_kds(const Options& o, const char* path, LoadedKds& into) {
     FileText text;
     if (!read_input(path, text)) return false;
@@ -323,12 +346,7 @@ bool load_kds(const Options& o, const char* path, LoadedKds& into) {
         std::fprintf(stderr, "kdsprint: %s\n", error);
         return false;
     }
-    if (!o.has("--quiet") && !o.has("-q")) {
-        for (size_t n = 0; const char* warning = dtb_warning(into.kds, n); ++n)
-            std::fprintf(stderr, "kdsprint: %s\n", warning);
-        lint_kds(name, text.view(), into.kds, {},
-                 [](const std::string& warning) { std::fprintf(stderr, "kdsprint: %s\n", warning.c_str()); });
-    }
+    if (!o.has("--quiet") && !o.has("-q")) show_load_warnings(path, name, text.view(), into.kds);
     return true;
 }
 

@@ -4,38 +4,20 @@
 #include <charconv>
 #include <map>
 
-#include "external/dtb.h"
-#include "fields/catalogue.h"
+#include "kdsprint.h"
 
 namespace {
 
-// Stations and groups are named by their number; the printout shows a station's call number.
-constexpr uint32_t kCallNumberTable = 56;
-// The language table, whose values the loader checks.
-constexpr uint32_t kLanguageTable = 10;
-constexpr uint16_t kNoValue = 0xFFFF;
-
-// Names that a list prints in a column of their own: a longer one pushes the columns after it.
-struct NameColumn {
-    uint32_t table;
-    unsigned width;
-    const char* what;  // whose name it is, by index1
-};
-// clang-format off
-constexpr NameColumn kNameColumns[] = {
-//   table  width  what
-    {55,    16,    "station"},
-};
-// clang-format on
+constexpr unsigned kNoIndex = 0xFFFF;  // the index '-'
 
 // A record line of the text.
 struct RecordLine {
-    uint32_t table;
-    uint16_t index1, index2;
+    unsigned table;
+    unsigned index1, index2;
     size_t line;
 };
 
-bool index_token(std::string_view token, uint16_t& index) {
+bool index_token(std::string_view token, unsigned& index) {
     if (token.size() == 1 && token[0] == '-') return index = kNoIndex, true;
     const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
     if (hex) token.remove_prefix(2);
@@ -43,7 +25,7 @@ bool index_token(std::string_view token, uint16_t& index) {
     const auto [end, status] =
         std::from_chars(token.data(), token.data() + token.size(), value, hex ? 16 : 10);
     if (status != std::errc() || end != token.data() + token.size() || value > kNoIndex) return false;
-    index = uint16_t(value);
+    index = value;
     return true;
 }
 
@@ -60,10 +42,10 @@ std::string_view next_token(std::string_view& rest) {
     return token;
 }
 
-// Calls visit for each record line of the tables that a rule reads, in the order of the file;
-// other lines are skipped at their first token.
+// Calls visit for each record line in the order of the file, until visit returns false; other
+// lines are skipped at their first token.
 template <typename Visit>
-void for_record_lines(std::string_view text, bool (*wanted)(uint32_t), Visit visit) {
+void for_record_lines(std::string_view text, Visit visit) {
     size_t line = 0;
     for (size_t at = 0; at < text.size();) {
         const size_t end = std::min(text.find('\n', at), text.size());
@@ -72,130 +54,54 @@ void for_record_lines(std::string_view text, bool (*wanted)(uint32_t), Visit vis
         ++line;
         if (next_token(rest) != "record") continue;
         const std::string_view table = next_token(rest);
-        uint16_t index1, index2, table_value;
+        unsigned table_value, index1, index2;
         if (table.size() > 4 || !index_token(table, table_value) || table_value == kNoIndex ||
-            !wanted(table_value) || !index_token(next_token(rest), index1) ||
-            !index_token(next_token(rest), index2))
+            !index_token(next_token(rest), index1) || !index_token(next_token(rest), index2))
             continue;
-        visit(RecordLine{table_value, index1, index2, line});
+        if (!visit(RecordLine{table_value, index1, index2, line})) return;
     }
-}
-
-// What the rules below read: call numbers, names, and what the catalogue renders as a choice or a
-// station.
-bool wanted(uint32_t table) {
-    if (table == kCallNumberTable) return true;
-    for (const NameColumn& n : kNameColumns)
-        if (n.table == table) return true;
-    return find_rendering(table) != nullptr;
-}
-
-struct Record {
-    uint8_t bytes[kMaxRecord] = {};
-    uint8_t count = 0;
-    uint16_t value() const { return uint16_t(bytes[0] | bytes[1] << 8); }
-};
-
-Record read(uint32_t table, uint16_t index1, uint16_t index2) {
-    Record r;
-    r.count = uint8_t(db_rddtb(table, index1, index2, r.bytes));
-    return r;
-}
-
-// The digits of a call number: two codes a byte in the low byte of each cell, code 15 or the byte
-// 0xFF ends them.
-std::string call_number(const Record& r) {
-    static constexpr char kDigits[] = "0123456789A*#DE";
-    std::string digits;
-    for (unsigned cell = 0; 2 * cell < std::min<unsigned>(r.count * 2u, kMaxRecord); ++cell) {
-        const uint8_t b = r.bytes[2 * cell];
-        if (b == 0xFF) break;
-        for (const uint8_t code : {uint8_t(b >> 4), uint8_t(b & 15)}) {
-            if (code == 15) return digits;
-            digits += kDigits[code];
-        }
-    }
-    return digits;
-}
-
-// Characters of a name: 16-bit cells up to the cell 0xFFFF.
-unsigned name_length(const Record& r) {
-    unsigned n = 0;
-    while (2 * n + 1 < std::min<unsigned>(r.count, kMaxRecord) &&
-           !(r.bytes[2 * n] == 0xFF && r.bytes[2 * n + 1] == 0xFF))
-        ++n;
-    return n;
 }
 
 std::string record_name(const RecordLine& r) {
-    const auto index = [](uint16_t i) { return i == kNoIndex ? std::string("-") : std::to_string(i); };
+    const auto index = [](unsigned i) { return i == kNoIndex ? std::string("-") : std::to_string(i); };
     return "record " + std::to_string(r.table) + " " + index(r.index1) + " " + index(r.index2);
 }
 
-// The station or group that a field names, or kNoValue: what the catalogue prints as a call
-// number.
-uint16_t named_station(const Rendering& rendering, const RecordLine& r, uint16_t value) {
-    if (rendering.family == Family::Number && rendering.form == Form::CallNumber)
-        return rendering.unlisted.kind == Else::NoTest || value != kNoValue ? value : kNoValue;
-    if (rendering.family != Family::Own) return kNoValue;
-    if (rendering.own == OwnRendering::Destination && (r.index2 <= 3 || r.index2 == 5))
-        return value < 589 ? value : kNoValue;
-    if (rendering.own == OwnRendering::CallOrKind && r.index2 != 20) return value;
-    return kNoValue;
-}
-
-bool blank_when_unlisted(const Rendering& rendering) {
-    return (rendering.family == Family::TextChoice || rendering.family == Family::PaddedChoice) &&
-           (rendering.unlisted.kind == Else::Blanks || rendering.unlisted.kind == Else::Nothing);
-}
-
-std::string choices(ChoiceList list) {
+std::string choices(const KdsRecordFacts& facts) {
     std::string values;
-    for (uint8_t i = 0; i < list.size; ++i)
-        values += (i == 0 ? "" : ", ") + std::to_string(list.items[i].value);
+    for (unsigned i = 0; i < facts.choice_count; ++i)
+        values += (i == 0 ? "" : ", ") + std::to_string(facts.choices[i]);
     return values;
 }
 
 struct Linter {
     std::string_view name;
-    std::multimap<size_t, std::string> found;    // by line
+    const std::function<bool(const std::string&)>& report;
     std::map<std::string, size_t> call_numbers;  // the line of each one's first station
+    bool going = true;
 
     void warn(size_t line, const std::string& message) {
-        found.emplace(line, std::string(name) + ":" + std::to_string(line) + ": warning: " + message);
+        if (going) going = report(std::string(name) + ":" + std::to_string(line) + ": warning: " + message);
     }
 
-    void call_number_used_twice(const RecordLine& r) {
-        const std::string number = call_number(read(r.table, r.index1, r.index2));
-        if (number.empty()) return;
-        const auto [first, added] = call_numbers.emplace(number, r.line);
-        if (!added)
-            warn(r.line, "call number " + number + " of station " + std::to_string(r.index1) +
-                             " is already used on line " + std::to_string(first->second) +
-                             "; each station needs a call number of its own");
-    }
-
-    void name_too_long(const RecordLine& r, const NameColumn& column) {
-        const unsigned length = name_length(read(r.table, r.index1, r.index2));
-        if (length > column.width)
-            warn(r.line, "the name of " + std::string(column.what) + " " + std::to_string(r.index1) +
-                             " has " + std::to_string(length) + " characters, more than its column's " +
-                             std::to_string(column.width) + ": the columns after it move right");
-    }
-
-    void field(const RecordLine& r, const Rendering& rendering) {
-        const Record record = read(r.table, r.index1, r.index2);
-        if (record.count < 2) return;
-        const uint16_t value = record.value();
-        if (blank_when_unlisted(rendering) && value != kNoValue &&
-            std::none_of(rendering.choices.items, rendering.choices.items + rendering.choices.size,
-                         [&](const Choice& c) { return c.value == value; }))
-            warn(r.line, record_name(r) + ": " + std::to_string(value) + " is none of the values of table " +
-                             std::to_string(r.table) + " (" + choices(rendering.choices) +
-                             "); the printout leaves it blank");
-        const uint16_t station = named_station(rendering, r, value);
-        if (station != kNoValue && read(kCallNumberTable, station, kNoIndex).count == 0)
-            warn(r.line, record_name(r) + " names station " + std::to_string(station) +
+    void record(const RecordLine& r, const KdsRecordFacts& facts) {
+        if (facts.call_number[0] != '\0') {
+            const auto [first, added] = call_numbers.emplace(facts.call_number, r.line);
+            if (!added)
+                warn(r.line, "call number " + first->first + " of station " + std::to_string(r.index1) +
+                                 " is already used on line " + std::to_string(first->second) +
+                                 "; each station needs a call number of its own");
+        }
+        if (facts.name_of == KDS_ENTITY_STATION && facts.name_length > facts.name_width)
+            warn(r.line, "the name of station " + std::to_string(r.index1) + " has " +
+                             std::to_string(facts.name_length) + " characters, more than its column's " +
+                             std::to_string(facts.name_width) + ": the columns after it move right");
+        if (facts.unlisted)
+            warn(r.line, record_name(r) + ": " + std::to_string(facts.value) +
+                             " is none of the values of table " + std::to_string(r.table) + " (" +
+                             choices(facts) + "); the printout leaves it blank");
+        if (facts.station_unnumbered)
+            warn(r.line, record_name(r) + " names station " + std::to_string(facts.station) +
                              ", which has no call number (table 56): the printout leaves it blank");
     }
 };
@@ -203,16 +109,13 @@ struct Linter {
 }  // namespace
 
 void lint_kds(std::string_view name, std::string_view text, void* kds, const std::set<size_t>& skip,
-              const std::function<void(const std::string&)>& warn) {
-    set_db_ptr(kds);
-    Linter l{name, {}, {}};
-    for_record_lines(text, wanted, [&](const RecordLine& r) {
-        if (skip.contains(r.line)) return;
-        if (r.table == kCallNumberTable && r.index2 == kNoIndex) l.call_number_used_twice(r);
-        for (const NameColumn& n : kNameColumns)
-            if (n.table == r.table && r.index2 == kNoIndex) l.name_too_long(r, n);
-        const Rendering* rendering = find_rendering(r.table);
-        if (rendering != nullptr && r.table != kLanguageTable) l.field(r, *rendering);
+              const std::function<bool(const std::string&)>& warn) {
+    Linter l{name, warn, {}};
+    KdsRecordFacts facts;
+    for_record_lines(text, [&](const RecordLine& r) {
+        if (!skip.contains(r.line) && KdsRecordFactsOf(kds, r.table, r.index1, r.index2, &facts) == 1 &&
+            facts.shown)
+            l.record(r, facts);
+        return l.going;
     });
-    for (const auto& [line, message] : l.found) warn(message);
 }

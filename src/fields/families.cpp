@@ -130,16 +130,22 @@ uint8_t put_choice(const Rendering& r, uint16_t value, uint8_t count) {
     return put_text_of(r, c->text, count);
 }
 
-// The characters are gathered first and appended as one run.
-uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode) {
+uint8_t cell_string_text(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode,
+                         uint8_t (&text)[255]) {
     const unsigned cells = std::min(unsigned(count), size / 2);
-    uint8_t text[255];
     uint8_t n = 0;
     for (; n < cells; ++n) {
         const uint16_t cell = field16(buffer, 2u * n);
         if (cell_ends(cell, mode)) break;
         text[n] = record_char(cell_char(uint8_t(cell), mode));
     }
+    return n;
+}
+
+// The characters are gathered first and appended as one run.
+uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode) {
+    uint8_t text[255];
+    const uint8_t n = cell_string_text(buffer, size, count, mode, text);
     line_put_bytes(text, n);
     return n;
 }
@@ -174,14 +180,17 @@ uint8_t put_number(const Rendering& r, const uint8_t* record, uint8_t count) {
     return field_result(r.result, put_number_form(r.form, value, record), count);
 }
 
-void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
+uint8_t call_number_digits(uint16_t station, uint8_t (&text)[kCallNumberText]) {
     uint8_t cells[kMaxRecord];
     const uint8_t n = read_record(56, station, kNoIndex, cells);
     // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
-    uint8_t text[2 * 256 + 1];
+    return n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
+}
+
+void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
+    uint8_t text[kCallNumberText];
     std::memset(text, 0, kLineWord);  // line_put_word reads a whole word, however few digits there are
-    const uint8_t decoded = n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
-    const uint8_t c = std::min(decoded, width);
+    const uint8_t c = std::min(call_number_digits(station, text), width);
     if (align == 1 && width <= kLineWord) {
         // The usual column: its digits and blanks go to the line as one word.
         line_put_word(text, c, width);

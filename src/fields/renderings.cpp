@@ -388,6 +388,17 @@ uint8_t render_own(OwnRendering own, uint16_t index1, uint16_t index2, uint8_t c
     return count;
 }
 
+uint16_t own_named_station(OwnRendering own, uint16_t index2, const uint8_t* record) {
+    const uint16_t value = field16(record, 0);
+    switch (own) {
+        case OwnRendering::Destination:  // as render_destination and put_short_destination
+            return index2 != 4 && index2 != 6 && value < kStationCodes ? value : kNoValue;
+        case OwnRendering::CallOrKind: return index2 != 20 ? value : kNoValue;
+        case OwnRendering::KindDestination: return field16(record, 34) == 0 ? field16(record, 36) : kNoValue;
+        default: return kNoValue;
+    }
+}
+
 #ifdef KDSPRINT_TRACE
 std::vector<trace::ChoiceEntry> trace::own_choices() {
     const std::pair<uint32_t, const Rendering*> lists[] = {

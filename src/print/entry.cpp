@@ -6,6 +6,7 @@
 #include <new>
 
 #include "external/dtb.h"
+#include "fields/record_facts.h"
 #include "kdsprint.h"
 #include "print/delta.h"
 #include "print/output.h"
@@ -84,6 +85,19 @@ KDSPRINT_EXPORT int KdsLanguage(void* kds) {
         return int(language_index()) + 1;  // 0 stays the busy answer
     });
     return language - 1;
+}
+
+KDSPRINT_EXPORT int KdsRecordFactsOf(void* kds, unsigned table, unsigned index1, unsigned index2,
+                                     KdsRecordFacts* facts) {
+    if (kds == nullptr || facts == nullptr || index1 > kNoIndex || index2 > kNoIndex) {
+        errno = EINVAL;
+        return 0;
+    }
+    return exclusive([&] {
+        set_db_ptr(kds);
+        record_facts(table, uint16_t(index1), uint16_t(index2), *facts);
+        return 1;
+    });
 }
 
 KDSPRINT_EXPORT const char* KdsLanguageText(int language, unsigned id) {

@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <span>
 
-#include "print/item_tables.h"
-
 namespace item_list {
 
 inline constexpr uint16_t kRunMark = 0x4000;  // To(m)
 inline constexpr uint16_t kRowMark = 0x8000;  // Row(v)
-static_assert(kItemCount < kRunMark, "item numbers leave the marks free");
 
 constexpr uint16_t To(uint16_t last) { return uint16_t(kRunMark | last); }
 constexpr uint16_t Row(uint16_t value) { return uint16_t(kRowMark | value); }

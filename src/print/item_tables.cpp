@@ -7,6 +7,8 @@ namespace {
 using item_list::Row;
 using item_list::To;
 
+static_assert(kItemCount < item_list::kRunMark, "item numbers leave the list marks free");
+
 // clang-format off
 // Repeat counts; every item not listed repeats once.
 constexpr uint16_t kRepeatCounts[] = {

@@ -324,6 +324,23 @@ TEST_F(Kdsprint, PrintAndDiffWarnAsCheckDoesUnlessQuiet) {
     EXPECT_EQ(run("check " + std::string(KDSPRINT_SOURCE) + "/examples/sample.kds").err, "");
 }
 
+TEST_F(Kdsprint, PrintShowsTheFirstTenWarningsAndPointsToCheck) {
+    std::string kds = "kds 1\n";
+    for (int station = 0; station < 12; ++station)
+        kds += "record 171 " + std::to_string(station) + " - : u16:99\n";
+    write("many.kds", kds);
+    const Result print = run("print many.kds");
+    EXPECT_EQ(print.status, 0);
+    EXPECT_EQ(std::count(print.err.begin(), print.err.end(), '\n'), 11) << print.err;
+    EXPECT_NE(print.err.find("many.kds:11: warning: record 171 9 -"), std::string::npos) << print.err;
+    EXPECT_TRUE(print.err.ends_with(
+        "kdsprint: many.kds: more than 10 warnings; 'kdsprint check many.kds' lists them all\n"))
+        << print.err;
+    const Result check = run("check many.kds");
+    EXPECT_EQ(std::count(check.err.begin(), check.err.end(), '\n'), 12) << check.err;
+    EXPECT_NE(check.out.find("; 12 warnings"), std::string::npos) << check.out;
+}
+
 TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {
     Result r = run("texts --codepage gbr");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -17,7 +17,7 @@ namespace {
 
 using Views = Cli;
 
-std::string sample_path() { return std::string(KDSPRINT_SOURCE) + "/examples/sample.kds"; }
+std::string sample_path() { return KDSPRINT_SOURCE "/examples/sample.kds"; }
 
 // The lines of text, each with its line end.
 std::vector<std::string> lines_of(const std::string& text) {
