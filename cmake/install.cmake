@@ -1,7 +1,8 @@
-# What `cmake --install` puts in place, in three components that the Debian packages follow:
-#   lib  libkdsprint.so.0 (the print library)
-#   dev  kdsprint.h, dtblib.h, libkdsprint.so, the CMake package and kdsprint.pc
-#   cmd  the kdsprint command, its man page and the two platform stand-ins it runs with
+# What `cmake --install` puts in place, in four components that the Debian packages follow:
+#   lib       libkdsprint.so.0 (the print library)
+#   dev       kdsprint.h, dtblib.h, libkdsprint.so, the CMake package and kdsprint.pc
+#   cmd       the kdsprint command, its man page and the sample KDS files
+#   standins  libdtblib.so and liblangtab.so, the stand-ins of the two platform libraries
 include(CMakePackageConfigHelpers)
 
 # The command and the library find their libraries through the standard folder, or, installed
@@ -17,7 +18,7 @@ install(TARGETS kdsprint_lib EXPORT kdsprintTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT lib NAMELINK_COMPONENT dev)
 # The stand-ins keep the unversioned sonames the print library imports, so that the platform's
 # own libraries can take their place.
-install(TARGETS dtblib langtab EXPORT kdsprintTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT cmd)
+install(TARGETS dtblib langtab EXPORT kdsprintTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT standins)
 install(TARGETS kdsprint RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cmd)
 # The sample KDS the man page points to.
 install(FILES examples/sample.kds examples/sample-changed.kds

@@ -4,6 +4,7 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,3 +140,40 @@ class Cli : public testing::Test {
         _exit(127);
     }
 };
+
+// A variable of the command's environment on a terminal: a null value unsets it.
+struct EnvSetting {
+    const char* name;
+    const char* value;
+};
+
+// Runs the command in folder with standard output on a terminal (a pseudo-terminal) and env set;
+// returns what the terminal showed, and the wait status in status when it is not null.
+inline std::string on_terminal(const std::string& folder, const std::vector<std::string>& args,
+                               const std::vector<EnvSetting>& env, int* status = nullptr) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        for (const EnvSetting& e : env) {
+            if (e.value != nullptr) {
+                setenv(e.name, e.value, 1);
+            } else {
+                unsetenv(e.name);
+            }
+        }
+        std::vector<char*> argv{const_cast<char*>(KDSPRINT_BIN)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(KDSPRINT_BIN, argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
+    close(terminal);
+    int waited = 0;
+    waitpid(child, &waited, 0);
+    if (status != nullptr) *status = waited;
+    return shown;
+}

@@ -1,7 +1,6 @@
 // The comparing commands behave as diff does: exit status 0 same, 1 different, 2 trouble; --quiet;
 // --color; --label.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,32 +76,10 @@ TEST_F(DiffHabits, LabelsNameTheFilesInTheTitleAndTheDatesStay) {
     EXPECT_EQ(one.out.substr(one.out.find('\n', 2)), plain.substr(plain.find('\n', 2)));  // the body stays
 }
 
-// What the command writes on a terminal (a pseudo-terminal), with NO_COLOR set when no_color is.
+// What the command writes on a terminal, with NO_COLOR set when no_color is.
 std::string on_terminal(const std::string& folder, const std::vector<std::string>& args,
                         const char* no_color) {
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        setenv("PAGER", "cat", 1);
-        if (no_color != nullptr) {
-            setenv("NO_COLOR", no_color, 1);
-        } else {
-            unsetenv("NO_COLOR");
-        }
-        std::vector<char*> argv{const_cast<char*>(KDSPRINT_BIN)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(KDSPRINT_BIN, argv.data());
-        _exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
-    close(terminal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return shown;
+    return ::on_terminal(folder, args, {{"PAGER", "cat"}, {"NO_COLOR", no_color}});
 }
 
 bool coloured(const std::string& text) { return text.find("\x1b[31m- ") != std::string::npos; }

@@ -1,7 +1,6 @@
 // Output that is never lost: a printout replaces its file only when it is complete and never an
 // input KDS; standard output that cannot be written fails every command; a closed pipe ends it quietly.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,26 +116,10 @@ TEST_F(Output, AClosedPipeEndsTheCommandQuietlyBySigpipe) {
 
 namespace {
 
-// Runs the command in folder with standard output on a terminal and PAGER set; what the terminal
-// showed.
+// What the command shows on a terminal with PAGER set; it ends well.
 std::string on_terminal(const std::string& folder, const std::vector<std::string>& args, const char* pager) {
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        setenv("PAGER", pager, 1);
-        std::vector<char*> argv{const_cast<char*>(KDSPRINT_BIN)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(KDSPRINT_BIN, argv.data());
-        _exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
-    close(terminal);
     int status = 0;
-    waitpid(child, &status, 0);
+    const std::string shown = ::on_terminal(folder, args, {{"PAGER", pager}}, &status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     return shown;
 }
