@@ -1,5 +1,7 @@
 #include "items/columns.h"
 
+#include <array>
+
 #include "fields/families.h"
 #include "fields/field.h"
 #include "print/line.h"
@@ -10,19 +12,27 @@
 
 namespace {
 
-// What an index argument stands for in a row with these values, k the loop variable.
-uint16_t index_of(Index x, RowValues values, uint16_t k) {
-    switch (x.arg) {
-        case Arg::None: return kNoIndex;
-        case Arg::Row: return values.row;
-        case Arg::K: return k;
-        case Arg::Value: return x.value;
-        case Arg::Trunk: return values.trunk;
-        case Arg::Logical: return uint16_t(values.trunk + 376);
-        case Arg::Index376: return uint16_t(current_index() + 376);
-    }
-    return kNoIndex;
+// Per kind of index argument, what it stands for in the row: filled once a row, read by a single
+// indexed load per field. A switch on the kind in index_of reads more plainly but costs 2.2 % of the
+// main printout's instructions (18.04 -> 18.43 million on the full-size KDS), 0.7 % of the short one.
+using Indexes = std::array<uint16_t, kArgCount>;
+
+constexpr size_t arg(Arg a) { return size_t(a); }
+
+Indexes row_indexes(RowValues values) {
+    Indexes index{};
+    index[arg(Arg::None)] = kNoIndex;
+    index[arg(Arg::Row)] = values.row;
+    index[arg(Arg::K)] = 0;
+    index[arg(Arg::Value)] = 0;
+    index[arg(Arg::Trunk)] = values.trunk;
+    index[arg(Arg::Logical)] = uint16_t(values.trunk + 376);
+    index[arg(Arg::Index376)] = uint16_t(current_index() + 376);
+    return index;
 }
+
+// An argument's value: its own for Arg::Value, whose base is 0; the others carry a value of 0.
+uint16_t index_of(Index x, const Indexes& index) { return uint16_t(index[arg(x.arg)] + x.value); }
 
 // Fills the open column with c up to width; returns the column's new width.
 uint8_t fill_to(uint8_t column, uint8_t c, uint8_t width) {
@@ -51,7 +61,8 @@ void put_number(uint16_t row, Put put) {
 
 // One loop over the steps: column, loop and index values stay in registers.
 void put_steps(std::span<const ColumnStep> steps, RowValues values) {
-    uint16_t k = 0;                               // the loop variable of ForK
+    Indexes index = row_indexes(values);
+    uint16_t& k = index[arg(Arg::K)];
     const uint16_t n = uint16_t(values.row + 1);  // the entry number of a numbered row
     uint8_t column = 0;  // width of the column the last field or decimal entry number opened
     const ColumnStep* loop_start = nullptr;
@@ -61,8 +72,7 @@ void put_steps(std::span<const ColumnStep> steps, RowValues values) {
         switch (s->op) {
             case ColumnOp::End: return;
             case ColumnOp::Field:
-                column =
-                    print_field(s->value, index_of(s->index1, values, k), index_of(s->index2, values, k));
+                column = print_field(s->value, index_of(s->index1, index), index_of(s->index2, index));
                 break;
             case ColumnOp::BlanksTo: column = fill_to(column, ' ', s->width); break;
             case ColumnOp::DashesTo: column = fill_to(column, '-', s->width); break;

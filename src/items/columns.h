@@ -18,6 +18,7 @@ enum class Arg : uint8_t {
     Logical,   // t + 376, the trunk's logical port number
     Index376,  // the current index + 376
 };
+inline constexpr unsigned kArgCount = 7;
 
 struct Index {
     Arg arg;
