@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <memory_resource>
 
 #include "kdsprint.h"
 
@@ -77,8 +78,15 @@ std::string choices(const KdsRecordFacts& facts) {
 struct Linter {
     std::string_view name;
     const std::function<bool(const std::string&)>& report;
-    std::map<std::string, size_t> call_numbers;  // the line of each one's first station
+    // The line of each call number's first station. Its nodes come from a few large blocks: freed one
+    // by one, the many small blocks made the allocator merge them at the printout's first large
+    // allocation, charging the printout 0.8 % (main script) to 5 % (short) more instructions.
+    std::pmr::monotonic_buffer_resource blocks;
+    std::pmr::map<std::string, size_t> call_numbers{&blocks};
     bool going = true;
+
+    Linter(std::string_view file, const std::function<bool(const std::string&)>& to)
+        : name(file), report(to) {}
 
     void warn(size_t line, const std::string& message) {
         if (going) going = report(std::string(name) + ":" + std::to_string(line) + ": warning: " + message);
@@ -110,7 +118,7 @@ struct Linter {
 
 void lint_kds(std::string_view name, std::string_view text, void* kds, const std::set<size_t>& skip,
               const std::function<bool(const std::string&)>& warn) {
-    Linter l{name, warn, {}};
+    Linter l(name, warn);
     KdsRecordFacts facts;
     for_record_lines(text, [&](const RecordLine& r) {
         if (!skip.contains(r.line) && KdsRecordFactsOf(kds, r.table, r.index1, r.index2, &facts) == 1 &&

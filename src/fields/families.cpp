@@ -105,7 +105,8 @@ void put_significant_digits(uint16_t v) {
 
 // Decodes count cells of a call number record. A read count may name more cells than the read
 // buffer holds: those decode as the zero cells of a cleared buffer, in a wider copy made only then.
-uint8_t call_number_text(const uint8_t (&cells)[kMaxRecord], uint8_t* text, uint8_t count) {
+[[gnu::always_inline]] inline uint8_t call_number_text(const uint8_t (&cells)[kMaxRecord], uint8_t* text,
+                                                       uint8_t count) {
     if (2u * count <= kMaxRecord) return digit_cells_to_text(cells, text, count);
     uint8_t wide[2 * 256] = {};
     std::memcpy(wide, cells, sizeof cells);
@@ -130,8 +131,11 @@ uint8_t put_choice(const Rendering& r, uint16_t value, uint8_t count) {
     return put_text_of(r, c->text, count);
 }
 
-uint8_t cell_string_text(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode,
-                         uint8_t (&text)[255]) {
+namespace {
+
+// Inlined into the printout's names and strings, as before the checker shared it.
+[[gnu::always_inline]] inline uint8_t cell_text(const uint8_t* buffer, unsigned size, uint8_t count,
+                                                CellText mode, uint8_t (&text)[255]) {
     const unsigned cells = std::min(unsigned(count), size / 2);
     uint8_t n = 0;
     for (; n < cells; ++n) {
@@ -142,10 +146,17 @@ uint8_t cell_string_text(const uint8_t* buffer, unsigned size, uint8_t count, Ce
     return n;
 }
 
+}  // namespace
+
+uint8_t cell_string_text(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode,
+                         uint8_t (&text)[255]) {
+    return cell_text(buffer, size, count, mode, text);
+}
+
 // The characters are gathered first and appended as one run.
 uint8_t put_cell_string(const uint8_t* buffer, unsigned size, uint8_t count, CellText mode) {
     uint8_t text[255];
-    const uint8_t n = cell_string_text(buffer, size, count, mode, text);
+    const uint8_t n = cell_text(buffer, size, count, mode, text);
     line_put_bytes(text, n);
     return n;
 }
@@ -180,17 +191,27 @@ uint8_t put_number(const Rendering& r, const uint8_t* record, uint8_t count) {
     return field_result(r.result, put_number_form(r.form, value, record), count);
 }
 
-uint8_t call_number_digits(uint16_t station, uint8_t (&text)[kCallNumberText]) {
+namespace {
+
+// Inlined into the printout's call numbers, a column of nearly every station row: called from
+// two places, the compiler would make a function of it, 0.3 % more for the whole printout.
+[[gnu::always_inline]] inline uint8_t station_digits(uint16_t station, uint8_t (&text)[kCallNumberText]) {
     uint8_t cells[kMaxRecord];
     const uint8_t n = read_record(56, station, kNoIndex, cells);
     // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
     return n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
 }
 
+}  // namespace
+
+uint8_t call_number_digits(uint16_t station, uint8_t (&text)[kCallNumberText]) {
+    return station_digits(station, text);
+}
+
 void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
     uint8_t text[kCallNumberText];
     std::memset(text, 0, kLineWord);  // line_put_word reads a whole word, however few digits there are
-    const uint8_t c = std::min(call_number_digits(station, text), width);
+    const uint8_t c = std::min(station_digits(station, text), width);
     if (align == 1 && width <= kLineWord) {
         // The usual column: its digits and blanks go to the line as one word.
         line_put_word(text, c, width);
