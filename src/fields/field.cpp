@@ -50,6 +50,10 @@ uint8_t render(const Rendering& r, uint16_t index1, uint16_t index2, uint8_t cou
 
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
     mark_cell(Mark::Value);
+    return print_unmarked_field(table, index1, index2);
+}
+
+uint8_t print_unmarked_field(uint32_t table, uint16_t index1, uint16_t index2) {
     const uint8_t count = read_field(table, index1, index2);
     if (count == 0) return 0;
     const Rendering* r = find_rendering(table);

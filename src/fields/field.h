@@ -4,5 +4,8 @@
 #pragma once
 #include <cstdint>
 
-// Reads the record and appends its rendering; returns the field result (0: absent).
+// Reads the record and appends its rendering; returns the field result (0: absent). Its cell starts
+// here (print/marks.h).
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2);
+// The same for a caller that has noted the cell itself.
+uint8_t print_unmarked_field(uint32_t table, uint16_t index1, uint16_t index2);

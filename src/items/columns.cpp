@@ -50,17 +50,17 @@ uint8_t put_empty_dashes(uint8_t column, uint8_t n) {
 
 // An entry number of a numbered row: the row stands for its entry, and a second number in the row
 // starts the cells of a second entry.
-template <typename Put>
+template <bool Marks, typename Put>
 void put_number(uint16_t row, Put put) {
     const uint8_t at = g_print.line.length;
     put();
-    if (g_print.marks.on) note_entry_number(row, at);
+    if constexpr (Marks) note_entry_number(row, at);
 }
 
-}  // namespace
-
-// One loop over the steps: column, loop and index values stay in registers.
-void put_steps(std::span<const ColumnStep> steps, RowValues values) {
+// One loop over the steps: column, loop and index values stay in registers. Marks: the cell marks
+// are on (print/marks.h), tested once a row by put_steps.
+template <bool Marks>
+void put_steps_as(std::span<const ColumnStep> steps, RowValues values) {
     Indexes index = row_indexes(values);
     uint16_t& k = index[arg(Arg::K)];
     const uint16_t n = uint16_t(values.row + 1);  // the entry number of a numbered row
@@ -72,7 +72,9 @@ void put_steps(std::span<const ColumnStep> steps, RowValues values) {
         switch (s->op) {
             case ColumnOp::End: return;
             case ColumnOp::Field:
-                column = print_field(s->value, index_of(s->index1, index), index_of(s->index2, index));
+                if constexpr (Marks) note_cell(Mark::Value);
+                column =
+                    print_unmarked_field(s->value, index_of(s->index1, index), index_of(s->index2, index));
                 break;
             case ColumnOp::BlanksTo: column = fill_to(column, ' ', s->width); break;
             case ColumnOp::DashesTo: column = fill_to(column, '-', s->width); break;
@@ -86,16 +88,24 @@ void put_steps(std::span<const ColumnStep> steps, RowValues values) {
             case ColumnOp::Text: header_put_text(s->value); break;
             case ColumnOp::TextPadded: header_put_text_padded(s->value, s->width); break;
             case ColumnOp::Z2:
-                put_number(values.row, [n] { line_put_2digits(uint8_t(n), kNoSeparator, 1); });
+                put_number<Marks>(values.row, [n] { line_put_2digits(uint8_t(n), kNoSeparator, 1); });
                 break;
             case ColumnOp::B2:
-                put_number(values.row, [n] { line_put_2digits(uint8_t(n), kNoSeparator, 0); });
+                put_number<Marks>(values.row, [n] { line_put_2digits(uint8_t(n), kNoSeparator, 0); });
                 break;
-            case ColumnOp::U1: put_number(values.row, [n] { line_put_char(units_digit(uint8_t(n))); }); break;
-            case ColumnOp::L3: put_number(values.row, [n] { line_put_byte_number(uint8_t(n), 3, 1); }); break;
-            case ColumnOp::L8: put_number(values.row, [n] { line_put_byte_number(uint8_t(n), 8, 1); }); break;
-            case ColumnOp::D: put_number(values.row, [n, &column] { column = put_decimal(n, 0); }); break;
-            case ColumnOp::R3: put_number(values.row, [n] { put_decimal(n, 3); }); break;
+            case ColumnOp::U1:
+                put_number<Marks>(values.row, [n] { line_put_char(units_digit(uint8_t(n))); });
+                break;
+            case ColumnOp::L3:
+                put_number<Marks>(values.row, [n] { line_put_byte_number(uint8_t(n), 3, 1); });
+                break;
+            case ColumnOp::L8:
+                put_number<Marks>(values.row, [n] { line_put_byte_number(uint8_t(n), 8, 1); });
+                break;
+            case ColumnOp::D:
+                put_number<Marks>(values.row, [n, &column] { column = put_decimal(n, 0); });
+                break;
+            case ColumnOp::R3: put_number<Marks>(values.row, [n] { put_decimal(n, 3); }); break;
             case ColumnOp::ForK:
                 loop_start = s;
                 loop_count = s->width;
@@ -105,5 +115,17 @@ void put_steps(std::span<const ColumnStep> steps, RowValues values) {
                 if (++k < loop_count) s = loop_start;
                 break;
         }
+    }
+}
+
+}  // namespace
+
+// The printout itself notes no cells: a copy of the loop without the marks spares it a test per
+// field and entry number, 0.5 % of the main printout's instructions.
+void put_steps(std::span<const ColumnStep> steps, RowValues values) {
+    if (g_print.marks.on) {
+        put_steps_as<true>(steps, values);
+    } else {
+        put_steps_as<false>(steps, values);
     }
 }
