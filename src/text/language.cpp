@@ -9,7 +9,6 @@
 #include "print/read.h"
 
 namespace {
-constexpr uint8_t kTextEnd = 0xFF;  // ends a text like NUL does
 const uint8_t kEmptyText[] = {0};
 
 // ORDER LANG: index = language index, 0 = brd ... 26 = kat.
@@ -60,16 +59,6 @@ uint8_t copy_bounded(const uint8_t* source, uint8_t* destination, uint8_t max) {
 
 uint8_t text_copy(uint16_t id, uint8_t* destination, uint8_t max) {
     return copy_bounded(text_get(id), destination, max);
-}
-
-// What copy_bounded would put in a 48-byte scratch buffer, cut to max, without the scratch copy.
-uint8_t header_text(uint16_t id, uint8_t* destination, uint8_t max) {
-    const uint8_t* text = text_get(id);
-    const uint8_t limit = std::min(max, kHeaderTextMax);
-    uint8_t count = 0;
-    for (; count < limit && text[count] != 0 && text[count] != kTextEnd; ++count)
-        destination[count] = text[count];
-    return count;
 }
 
 const char* delta_title_format() {
