@@ -11,10 +11,10 @@ namespace {
 const dtb::Kds kNothing;                 // what reads see while no KDS is selected
 const dtb::Kds* g_selected = &kNothing;  // never null: a read needs no test for it
 
-// Copies size bytes (a record holds at most kMaxRecord) in a few word moves and no library call:
-// two moves of one width, the second overlapping the first where size is not twice the width,
-// or for larger records whole words and a last one that overlaps its neighbour. Two bytes, the
-// size of most records read, come first.
+// Copies size bytes, at most kMaxRecord, in a few word moves and no library call: two moves of one
+// width, the second overlapping the first where size is not twice the width, or for larger records
+// whole words and a last one that overlaps its neighbour. Two bytes, the size of most records read,
+// come first; only the larger records need the cut to the reader's buffer.
 template <unsigned Width>
 [[gnu::always_inline]] inline void copy_pair(uint8_t* to, const uint8_t* from, unsigned size) {
     std::memcpy(to, from, Width);
@@ -32,20 +32,16 @@ template <unsigned Width>
     } else if (size <= 16) {
         copy_pair<8>(to, from, size);
     } else {
+        size = size < kMaxRecord ? size : kMaxRecord;
         for (unsigned i = 0; i + 16 < size; i += 16) std::memcpy(to + i, from + i, 16);
         std::memcpy(to + size - 16, from + size - 16, 16);
     }
 }
 
-// The bytes of r that a read copies: at most a buffer of kMaxRecord, whatever the store holds.
-[[gnu::always_inline]] inline unsigned copied(const dtb::RecordStore::View& r) {
-    return r.size < kMaxRecord ? r.size : kMaxRecord;
-}
-
 // A stored record into buffer; returns its read count.
 [[gnu::always_inline]] inline uint8_t deliver(const dtb::RecordStore::View& r, void* buffer) {
     if (r.count == 0) return 0;
-    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, copied(r));
+    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
     return r.count;
 }
 
@@ -82,7 +78,7 @@ int db_rddtb(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
     const uint8_t* stored = kds.records.slot(table, index1, index2);
     if (stored == nullptr) return read_without_slot(table, index1, index2, buffer);
     const dtb::RecordStore::View r = dtb::RecordStore::view(stored);  // a slot's count is never 0
-    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, copied(r));
+    copy_payload(static_cast<uint8_t*>(buffer), r.bytes, r.size);
     return r.count;
 }
 
