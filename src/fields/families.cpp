@@ -193,11 +193,11 @@ uint8_t put_number(const Rendering& r, const uint8_t* record, uint8_t count) {
 
 namespace {
 
-// Inlined into the printout's call numbers, a column of nearly every station row: called from
-// two places, the compiler would make a function of it, 0.3 % more for the whole printout.
-[[gnu::always_inline]] inline uint8_t station_digits(uint16_t station, uint8_t (&text)[kCallNumberText]) {
-    uint8_t cells[kMaxRecord];
-    const uint8_t n = read_record(56, station, kNoIndex, cells);
+// The digits of a call number record of read count n (0: none). Inlined into the printout's call
+// numbers, a column of nearly every station row: called from two places, the compiler would make a
+// function of it, 0.3 % more for the whole printout.
+[[gnu::always_inline]] inline uint8_t record_digits(const uint8_t (&cells)[kMaxRecord], uint8_t n,
+                                                    uint8_t (&text)[kCallNumberText]) {
     // The decoder's cell count is a byte: n + 1 cells, so a read count of 255 decodes nothing.
     return n == 0 ? 0 : call_number_text(cells, text, uint8_t(n + 1));
 }
@@ -205,13 +205,19 @@ namespace {
 }  // namespace
 
 uint8_t call_number_digits(uint16_t station, uint8_t (&text)[kCallNumberText]) {
-    return station_digits(station, text);
+    uint8_t cells[kMaxRecord];
+    const uint8_t n = read_record(56, station, kNoIndex, cells);
+    return record_digits(cells, n, text);
 }
 
 void print_call_number(uint16_t station, uint8_t width, uint8_t align) {
+    uint8_t cells[kMaxRecord];
+    const uint8_t n = read_record(56, station, kNoIndex, cells);
+    // Cleared after the read, as before the checker shared the decoder: cleared first, a register
+    // more is kept across the read, 0.1 % of the main printout.
     uint8_t text[kCallNumberText];
     std::memset(text, 0, kLineWord);  // line_put_word reads a whole word, however few digits there are
-    const uint8_t c = std::min(station_digits(station, text), width);
+    const uint8_t c = std::min(record_digits(cells, n, text), width);
     if (align == 1 && width <= kLineWord) {
         // The usual column: its digits and blanks go to the line as one word.
         line_put_word(text, c, width);
