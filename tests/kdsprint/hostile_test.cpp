@@ -21,7 +21,7 @@ namespace {
 using Hostile = Cli;
 using Files = std::vector<std::string>;
 
-constexpr long kMemoryLimit = 256L << 20;
+[[maybe_unused]] constexpr long kMemoryLimit = 256L << 20;  // unused where the tests below skip
 
 // A file of size bytes that takes no room: a hole.
 void make_hole(const std::string& path, off_t size) {
