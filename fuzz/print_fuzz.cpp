@@ -1,11 +1,13 @@
 // The printout in both modes of a KDS built from the fuzz bytes: it is always written, and the
-// walk of the same KDS gives its bytes, every cell standing inside its line.
+// walk of the same KDS gives its bytes, every cell standing inside its line. A checker's questions
+// about each of its records are answered within their bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "kds_builder.h"
@@ -29,11 +31,37 @@ std::string file_bytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// An index token of a record line: a number (decimal or 0x hex), or '-' for none.
+unsigned index_of(const std::string& token) {
+    return token == "-" ? 0xFFFF : unsigned(std::strtoul(token.c_str(), nullptr, 0));
+}
+
+// Asks the facts of every record line of text, as kdsprint check does.
+void ask_facts(void* kds, const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream tokens(line);
+        std::string word, table, index1, index2;
+        if (!(tokens >> word >> table >> index1 >> index2) || word != "record") continue;
+        KdsRecordFacts f;
+        const unsigned i1 = index_of(index1), i2 = index_of(index2);
+        if (KdsRecordFactsOf(kds, index_of(table), i1, i2, &f) != 1) {
+            if (i1 <= 0xFFFF && i2 <= 0xFFFF) std::abort();
+            continue;
+        }
+        if (std::memchr(f.call_number, 0, sizeof f.call_number) == nullptr || f.choice_count > 255 ||
+            f.name_length > 255 || (f.station_unnumbered && f.station == 0xFFFF))
+            std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const FuzzKds kds(kds_text_of(data, size));
+    const std::string text = kds_text_of(data, size);
+    const FuzzKds kds(text);
     if (kds.get() == nullptr) return 0;
+    ask_facts(kds.get(), text);
     for (int mode : {0, 1}) {
         if (PrintKDS(mode, kds.get(), fuzz_output_path().c_str()) != 1) std::abort();
         std::string walked;
