@@ -3,7 +3,7 @@
 #include <cstdint>
 
 inline constexpr uint8_t kHeaderTextMax = 48;  // header_text never gives more
-inline constexpr uint8_t kTextEnd = 0xFF;       // ends a text like NUL does
+inline constexpr uint8_t kTextEnd = 0xFF;      // ends a text like NUL does
 
 void text_tables_setup();
 uint8_t language_index();              // table 10 entry 0, first byte; 0 when absent or above 26
