@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -63,25 +64,31 @@ std::string language_table() {
     return table;
 }
 
-std::string to_utf8(std::string_view text, const char* code_page) {
-    iconv_t cd = iconv_open("UTF-8", code_page);
+std::string convert_text(std::string_view text, const char* from, const char* to,
+                         std::string_view replacement) {
+    iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1)) return std::string(text);
+    const bool utf8_input = std::string_view(from) == "UTF-8";
     std::string out;
     char buffer[4096];
     char* in = const_cast<char*>(text.data());
     size_t in_left = text.size();
     while (in_left > 0) {
-        char* to = buffer;
-        size_t to_left = sizeof buffer;
-        const size_t r = iconv(cd, &in, &in_left, &to, &to_left);
-        out.append(buffer, size_t(to - buffer));
+        char* into = buffer;
+        size_t into_left = sizeof buffer;
+        const size_t r = iconv(cd, &in, &in_left, &into, &into_left);
+        out.append(buffer, size_t(into - buffer));
         if (r == size_t(-1) && errno != E2BIG) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --in_left;
+            out += replacement;
+            do ++in, --in_left;
+            while (utf8_input && in_left > 0 && (uint8_t(*in) & 0xC0) == 0x80);
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     iconv_close(cd);
     return out;
+}
+
+std::string to_utf8(std::string_view text, const char* code_page) {
+    return convert_text(text, code_page, "UTF-8", "\xEF\xBF\xBD");
 }

@@ -15,5 +15,9 @@ std::string language_codes();
 // The language table: a title line, then number, code, language and code page, a row each.
 std::string language_table();
 
+// text from one encoding to another (iconv names); a character that cannot be converted becomes
+// replacement, in place of its one byte, or of its whole sequence when from is "UTF-8".
+std::string convert_text(std::string_view text, const char* from, const char* to,
+                         std::string_view replacement);
 // text from code_page to UTF-8; a byte the code page does not define becomes U+FFFD.
 std::string to_utf8(std::string_view text, const char* code_page);

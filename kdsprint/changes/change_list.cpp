@@ -1,9 +1,10 @@
 #include "kdsprint/changes/change_list.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string_view>
+
+#include "kdsprint/views/records.h"
 
 namespace changes {
 namespace {
@@ -276,38 +277,20 @@ std::string whole_line(const Change& c, bool color) {
     return values.empty() ? line : line + " \u2014 " + values;
 }
 
-void put_json_string(std::string& out, std::string_view s) {
-    out += '"';
-    for (const char ch : s) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
 void put_json_value(std::string& out, const Value& v) {
     out += "{\"title\":";
-    put_json_string(out, v.title);
+    out += json_string(v.title);
     out += ",\"menu_path\":";
-    put_json_string(out, v.menu_path);
+    out += json_string(v.menu_path);
     out += ",\"menu_names\":[";
     for (size_t i = 0; i < v.menu_names.size(); ++i) {
         if (i > 0) out += ',';
-        put_json_string(out, v.menu_names[i]);
+        out += json_string(v.menu_names[i]);
     }
     out += "],\"old\":";
-    put_json_string(out, v.old_text);
+    out += json_string(v.old_text);
     out += ",\"new\":";
-    put_json_string(out, v.new_text);
+    out += json_string(v.new_text);
     out += '}';
 }
 
@@ -346,11 +329,11 @@ std::string json_lines(const ChangeList& list) {
         out += "{\"change\":\"";
         out += kKindNames[size_t(c.kind)];
         out += "\",\"entity\":";
-        put_json_string(out, views::entity_name(c.entity_kind));
+        out += json_string(views::entity_name(c.entity_kind));
         out += ",\"label\":";
-        put_json_string(out, c.entity);
+        out += json_string(c.entity);
         out += ",\"name\":";
-        put_json_string(out, c.name);
+        out += json_string(c.name);
         out += ",\"values\":[";
         for (size_t i = 0; i < c.values.size(); ++i) {
             if (i > 0) out += ',';

@@ -1,11 +1,10 @@
 #include "views/text_views.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <map>
 #include <set>
+
+#include "languages.h"
 
 namespace views {
 namespace {
@@ -126,27 +125,9 @@ std::string menu_legend(const Printout& printout, std::string_view shown) {
 }
 
 std::string to_code_page(const Printout& printout, std::string_view utf8) {
+    // A character the code page lacks: '?' in its place.
     const std::string target = std::string(printout.code_page) + "//TRANSLIT";
-    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
-    if (cd == iconv_t(-1)) return std::string(utf8);
-    std::string out;
-    char buffer[4096];
-    char* in = const_cast<char*>(utf8.data());
-    size_t in_left = utf8.size();
-    while (in_left > 0) {
-        char* to = buffer;
-        size_t to_left = sizeof buffer;
-        const size_t r = iconv(cd, &in, &in_left, &to, &to_left);
-        out.append(buffer, size_t(to - buffer));
-        if (r == size_t(-1) && errno != E2BIG) {  // a character the code page lacks: '?' in its place
-            out += '?';
-            do ++in, --in_left;
-            while (in_left > 0 && (uint8_t(*in) & 0xC0) == 0x80);
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
+    return convert_text(utf8, "UTF-8", target.c_str(), "?");
 }
 
 }  // namespace views
