@@ -72,6 +72,13 @@ constexpr ChoiceList list(const Choice (&items)[N]) {
     return {items, uint8_t(N)};
 }
 
+// The choice of value in list, or null when it is none of them.
+constexpr const Choice* find_choice(ChoiceList list, uint16_t value) {
+    for (const Choice* c = list.items; c != list.items + list.size; ++c)
+        if (c->value == value) return c;
+    return nullptr;
+}
+
 // How the field result is set: kept (the read count), length (characters appended), or fixed.
 enum class ResultKind : uint8_t { Kept, Length, Fixed };
 struct Res {

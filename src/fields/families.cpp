@@ -12,12 +12,6 @@
 
 namespace {
 
-const Choice* find_choice(ChoiceList list, uint16_t value) {
-    const Choice* end = list.items + list.size;
-    const Choice* it = std::find_if(list.items, end, [value](const Choice& c) { return c.value == value; });
-    return it != end ? it : nullptr;
-}
-
 uint8_t put_text_of(const Rendering& r, uint16_t text, uint8_t count) {
     if (r.family != Family::PaddedChoice) return field_result(r.result, header_put_text(text), count);
     header_put_text_padded(text, r.width);

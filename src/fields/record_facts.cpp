@@ -40,11 +40,6 @@ bool blank_when_unlisted(const Rendering& r) {
            (r.unlisted.kind == Else::Blanks || r.unlisted.kind == Else::Nothing);
 }
 
-bool listed(ChoiceList list, uint16_t value) {
-    return std::any_of(list.items, list.items + list.size,
-                       [value](const Choice& c) { return c.value == value; });
-}
-
 // The station whose call number the rendering prints for the record, or kNoValue.
 uint16_t named_station(const Rendering& r, uint16_t index2, const uint8_t* record) {
     const uint16_t value = field16(record, 0);
@@ -59,7 +54,8 @@ void value_facts(const Rendering& r, uint16_t index2, const uint8_t* record, Kds
     if (r.family == Family::TextChoice || r.family == Family::PaddedChoice) {
         facts.choice_count = r.choices.size;
         for (uint8_t i = 0; i < r.choices.size; ++i) facts.choices[i] = r.choices.items[i].value;
-        facts.unlisted = blank_when_unlisted(r) && value != kNoValue && !listed(r.choices, value);
+        facts.unlisted =
+            blank_when_unlisted(r) && value != kNoValue && find_choice(r.choices, value) == nullptr;
     }
     facts.station = named_station(r, index2, record);
     if (facts.station != kNoValue) {
