@@ -3,9 +3,11 @@
 // with as many plural forms as its rule has (plural.h), keep the placeholders of the English text,
 // and fit its code page; else nothing is written and each problem is named.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
