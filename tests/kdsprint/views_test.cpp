@@ -179,7 +179,10 @@ TEST_F(Views, MenuLegendListsEveryPathShownOnce) {
     }
     EXPECT_EQ(shown, listed) << "each path once, in the order the printout first shows it";
     for (const char* line :
-         {"\n[1131]  System \u203A Features \u203A Dialing method\n", "\n[1412]  Stations \u203A Name\n"})
+         {"\n[1131]  System \u203A Features \u203A Dialing method\n", "\n[1412]  Stations \u203A Name\n",
+          // a list whose line of paths is an item of its own, not a heading line
+          "\n[3071]  Remote access \u203A Authorized callers \u203A Authorized number\n",
+          "\n[3073]  Remote access \u203A Authorized callers \u203A Callback\n"})
         EXPECT_NE(("\n" + tail).find(line), std::string::npos) << line << tail;
 }
 
