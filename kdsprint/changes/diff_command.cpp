@@ -41,6 +41,15 @@ bool put_entity_summary(const Options& o, void* old_kds, void* new_kds) {
 // The exact view shows what NEW has new or changed, and a removed entry as a blank row at most:
 // the line that says how many the change list finds removed, and where they show.
 bool put_removed_note(const Options& o, void* old_kds, void* new_kds) {
+    // The both-ways view counts the entries only OLD shows at a fraction of the models' cost and
+    // memory: without one there is nothing to say.
+    KdsDeltaOptions both = {};
+    both.view = KDS_DELTA_BOTH;
+    KdsChangeCounts counts = {};
+    if (PrintDeltaKDSWith(o.has("--short") ? 1 : 0, old_kds, new_kds, o.operands[0], o.operands[1], kNowhere,
+                          &both, &counts) == 1 &&
+        counts.removed == 0)
+        return true;
     views::Printout old_p, new_p;
     if (!build_both(o, old_kds, new_kds, old_p, new_p)) return false;
     const auto list = changes::compare(old_p, new_p).changes;
