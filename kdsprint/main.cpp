@@ -68,10 +68,12 @@ constexpr OptionDef kCheckHelp[] = {
                                                        "the summary line of each KDS still counts them"},
 };
 
-// What --label does in html: the page has no title line of its own.
+// What --label and --quiet do in html: the page has no title line of its own, and is written
+// whatever --quiet.
 constexpr OptionDef kHtmlHelp[] = {
     {"--label",    "LABEL",  false,  nullptr,          "name the KDS LABEL in the title block, not by its file name\n"
                                                        "for a change, the first --label names OLD, the second NEW"},
+    {"--quiet",    nullptr,  true,   nullptr,          "no warnings about the KDS on standard error"},
 };
 
 constexpr const char* kHtmlExitStatus =

@@ -150,6 +150,8 @@ TEST_F(Technician, HelpOfCheckSaysWhatQuietAndStrictDoThere) {
         << help;
     EXPECT_EQ(help.find("diff"), std::string::npos) << help;
     EXPECT_NE(help.find("1 with --strict, warnings"), std::string::npos) << help;
+    const std::string html = run("help html").out;
+    EXPECT_EQ(html.find("diff and changes"), std::string::npos) << html;
 }
 
 }  // namespace
