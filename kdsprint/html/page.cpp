@@ -90,7 +90,12 @@ void put_controls(Out& o, const Words& w, bool unused) {
     o.raw(" <input type=\"search\" id=\"filter\" placeholder=\"").text(w.filter_hint).raw("\"></label>\n");
     if (unused)
         o.raw("<label><input type=\"checkbox\" id=\"show-unused\"> ").text(w.show_unused).raw("</label>\n");
-    o.raw("<span id=\"filter-status\" aria-live=\"polite\"></span>\n</div>\n");
+    o.raw("<span id=\"filter-status\" aria-live=\"polite\"");
+    for (const auto& [category, form] : w.rows_counted)
+        o.raw(" data-").text(category).raw("=\"").text(form).raw("\"");
+    if (!w.rows_counted.empty() && w.rows_counted.back().first != "other")
+        o.raw(" data-other=\"").text(w.rows_counted.back().second).raw("\"");
+    o.raw("></span>\n</div>\n");
 }
 
 // The table of contents: the menus in the order the sections first reach them, each section

@@ -68,6 +68,10 @@ struct Words {
     std::string show_unused = "Show unused entries";
     std::string old_side = "Old", new_side = "New";  // heads of a change's two columns
     std::string page_of = "page {page} of {pages}";  // foot of a printed page
+    // The filter's count of rows: a form per plural category of the language ("one", "few", ...),
+    // the last one also standing for any category not named.
+    std::vector<std::pair<std::string, std::string>> rows_counted = {{"one", "{n} row"},
+                                                                     {"other", "{n} rows"}};
 };
 
 struct Page {

@@ -63,6 +63,7 @@ page::Words page_words(int language) {
     w.old_side = text_of(Word::old_kds, language);
     w.new_side = text_of(Word::new_kds, language);
     w.page_of = text_of(Word::page_of, language);
+    w.rows_counted = words::plural_forms(words::Plural::rows, language);
     return w;
 }
 

@@ -67,6 +67,28 @@ constexpr size_t plural_form_count(PluralRule rule) {
     return 1;
 }
 
+// The name CLDR gives the rule's form: what a browser's Intl.PluralRules answers for a count.
+constexpr const char* plural_category(PluralRule rule, size_t form) {
+    constexpr const char* kOneOther[] = {"one", "other"};
+    constexpr const char* kOneFewMany[] = {"one", "few", "many"};
+    constexpr const char* kOneFewOther[] = {"one", "few", "other"};
+    constexpr const char* kZeroOneOther[] = {"zero", "one", "other"};
+    constexpr const char* kOneTwoFewOther[] = {"one", "two", "few", "other"};
+    switch (rule) {
+        case PluralRule::Other: return "other";
+        case PluralRule::One:
+        case PluralRule::ZeroOne: return kOneOther[form];
+        case PluralRule::EastSlavic:  // Croatian calls the third form "other": the page's script falls back
+                                      // to it
+        case PluralRule::Polish: return kOneFewMany[form];
+        case PluralRule::Czech:
+        case PluralRule::Lithuanian: return kOneFewOther[form];
+        case PluralRule::Latvian: return kZeroOneOther[form];
+        case PluralRule::Slovenian: return kOneTwoFewOther[form];
+    }
+    return "other";
+}
+
 // The form of the count n: an index below plural_form_count(rule).
 constexpr size_t plural_form(PluralRule rule, unsigned long n) {
     const unsigned long n10 = n % 10, n100 = n % 100;

@@ -20,6 +20,14 @@ std::string plural(Plural id, unsigned long n, int language) {
     return filled(form, "n", std::to_string(n));
 }
 
+std::vector<std::pair<std::string, std::string>> plural_forms(Plural id, int language) {
+    const size_t l = language_index(language);
+    std::vector<std::pair<std::string, std::string>> forms;
+    for (size_t f = 0; f < plural_form_count(kPluralRules[l]); ++f)
+        forms.emplace_back(plural_category(kPluralRules[l], f), table::kPlurals[l][size_t(id)][f]);
+    return forms;
+}
+
 std::string filled(std::string_view pattern, std::string_view name, std::string_view value) {
     const std::string placeholder = "{" + std::string(name) + "}";
     std::string out;

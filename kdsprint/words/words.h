@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "words_ids.h"
 
@@ -14,6 +16,9 @@ namespace words {
 std::string_view word(Word id, int language);
 // The count n with its noun, in the plural form n takes in the language: "3 stations".
 std::string plural(Plural id, unsigned long n, int language);
+// Every form of a plural entry with "{n}" in it, each with the name CLDR gives its form ("one",
+// "few", ...): for a page whose script counts.
+std::vector<std::pair<std::string, std::string>> plural_forms(Plural id, int language);
 // pattern with every "{name}" replaced by value.
 std::string filled(std::string_view pattern, std::string_view name, std::string_view value);
 
