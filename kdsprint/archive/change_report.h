@@ -1,0 +1,18 @@
+// The change list between two versions, as 'kdsprint changes' makes it: the archive's one call into
+// the command's change list.
+#pragma once
+#include <string>
+
+namespace archive {
+
+struct ChangeReport {
+    std::string text;     // a line a value, as 'kdsprint changes' writes it
+    std::string jsonl;    // as 'kdsprint changes --format jsonl'
+    std::string summary;  // "1 station added, 2 settings changed", or "no differences"
+    bool differ = false;
+};
+
+// The changes from old_kds to new_kds (full printouts); false when memory runs out.
+bool change_report(void* old_kds, void* new_kds, bool color, ChangeReport& report);
+
+}  // namespace archive
