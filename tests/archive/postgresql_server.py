@@ -11,10 +11,9 @@ import tempfile
 
 def server_programs():
     """The folder of initdb and pg_ctl (Debian keeps them out of PATH); None when missing."""
-    for folder in [os.path.dirname(shutil.which("initdb") or "")] + sorted(glob.glob("/usr/lib/postgresql/*/bin"),
-                                                                        reverse=True):
-        if folder and os.access(os.path.join(folder, "initdb"), os.X_OK) and \
-                os.access(os.path.join(folder, "pg_ctl"), os.X_OK):
+    initdb = os.path.realpath(shutil.which("initdb") or "/nonexistent")
+    for folder in [os.path.dirname(initdb)] + sorted(glob.glob("/usr/lib/postgresql/*/bin"), reverse=True):
+        if all(os.access(os.path.join(folder, p), os.X_OK) for p in ("initdb", "pg_ctl", "psql")):
             return folder
     return None
 
@@ -46,9 +45,8 @@ class Server:
                               check=True, stdout=subprocess.PIPE).stdout.decode()
 
     def new_database(self, name):
-        """An empty database; its connection URI."""
+        """A new, empty database; its name."""
         name = name.lower()
-        self.psql("postgres", f'DROP DATABASE IF EXISTS "{name}"')
         self.psql("postgres", f'CREATE DATABASE "{name}"')
         return name
 
