@@ -118,7 +118,7 @@ constexpr Command kCommands[] = {
     {"archive",   run_archive,   1, kAnyNumber, "COMMAND...",
      "--store --site --by --ticket --note --since --since-by --path --title --entity --all-versions --format --color --quiet -o",
                                                        true,
-     "versions of every installation: add, show, sites, log, changes, search"},
+     "versions of every installation: add, show, log, changes, search, html"},
 
     {"languages", run_languages, 0, 0,          "",
      "",

@@ -23,7 +23,7 @@ constexpr SchemaStatement kSchema[] = {
     {"CREATE TABLE IF NOT EXISTS sites (id {id}, name TEXT NOT NULL UNIQUE)"},
     {"CREATE TABLE IF NOT EXISTS versions (site BIGINT NOT NULL REFERENCES sites (id), number BIGINT NOT NULL,"
      " added_at TEXT NOT NULL, added_by TEXT NOT NULL, ticket TEXT NOT NULL, note TEXT NOT NULL,"
-     " printout TEXT NOT NULL, summary TEXT NOT NULL, PRIMARY KEY (site, number))"},
+     " printout TEXT NOT NULL, summary TEXT NOT NULL, changes TEXT NOT NULL, PRIMARY KEY (site, number))"},
     {"CREATE TABLE IF NOT EXISTS records (site BIGINT NOT NULL REFERENCES sites (id), key TEXT NOT NULL,"
      " valid_from BIGINT NOT NULL, valid_to BIGINT, statement {bytes} NOT NULL,"
      " PRIMARY KEY (site, key, valid_from)){clustered}"},
@@ -219,6 +219,7 @@ Added Archive::add(const NewVersion& v) {
         }
         if (!change_report(previous.kds, v.kds, false, report)) throw ArchiveError("out of memory");
         added.summary = report.summary;
+        added.changes = report.text;
     } else {
         added.summary = "first version";
     }
@@ -237,9 +238,10 @@ Added Archive::add(const NewVersion& v) {
     }
     store_cells(site, added.number, facts.cells);
     store_.run(
-        "INSERT INTO versions (site, number, added_at, added_by, ticket, note, printout, summary)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {site, added.number, now_utc(), v.by, v.ticket, v.note, facts.fingerprint, added.summary});
+        "INSERT INTO versions (site, number, added_at, added_by, ticket, note, printout, summary, changes)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {site, added.number, now_utc(), v.by, v.ticket, v.note, facts.fingerprint, added.summary,
+         added.changes});
     t.commit();
     added.added = true;
     return added;
@@ -319,8 +321,13 @@ std::vector<SiteInfo> Archive::sites() {
             SiteInfo s;
             s.name = r.text(0);
             s.versions = r.integer(1);
-            s.last = {r.integer(1),           std::string(r.text(2)), std::string(r.text(3)),
-                      std::string(r.text(4)), std::string(r.text(5)), std::string(r.text(6))};
+            s.last = {r.integer(1),
+                      std::string(r.text(2)),
+                      std::string(r.text(3)),
+                      std::string(r.text(4)),
+                      std::string(r.text(5)),
+                      std::string(r.text(6)),
+                      ""};
             sites.push_back(std::move(s));
         });
     return sites;
@@ -333,9 +340,29 @@ std::vector<VersionInfo> Archive::log(const std::string& site) {
         " ORDER BY number DESC",
         {site_id(site)}, [&](const Row& r) {
             versions.push_back({r.integer(0), std::string(r.text(1)), std::string(r.text(2)),
-                                std::string(r.text(3)), std::string(r.text(4)), std::string(r.text(5))});
+                                std::string(r.text(3)), std::string(r.text(4)), std::string(r.text(5)), ""});
         });
     return versions;
+}
+
+std::vector<VersionInfo> Archive::timeline(const std::string& site) {
+    std::vector<VersionInfo> versions;
+    store_.run(
+        "SELECT number, added_at, added_by, ticket, note, summary, changes FROM versions WHERE site = ?"
+        " ORDER BY number DESC",
+        {site_id(site)}, [&](const Row& r) {
+            versions.push_back({r.integer(0), std::string(r.text(1)), std::string(r.text(2)),
+                                std::string(r.text(3)), std::string(r.text(4)), std::string(r.text(5)),
+                                std::string(r.text(6))});
+        });
+    return versions;
+}
+
+std::string Archive::added_at(const std::string& site, int64_t number) {
+    std::string date;
+    store_.run("SELECT added_at FROM versions WHERE site = ? AND number = ?", {site_id(site), number},
+               [&](const Row& r) { date = r.text(0); });
+    return date;
 }
 
 std::vector<Found> Archive::search(const SearchQuery& q) {
@@ -395,9 +422,9 @@ void Archive::reindex_site(int64_t site) {
             (previous != nullptr && !change_report(previous->kds, kds->kds, false, report)))
             throw ArchiveError("out of memory");
         store_cells(site, number, facts.cells);
-        store_.run("UPDATE versions SET printout = ?, summary = ? WHERE site = ? AND number = ?",
+        store_.run("UPDATE versions SET printout = ?, summary = ?, changes = ? WHERE site = ? AND number = ?",
                    {facts.fingerprint, previous == nullptr ? std::string("first version") : report.summary,
-                    site, number});
+                    report.text, site, number});
         previous = std::move(kds);
     }
     t.commit();

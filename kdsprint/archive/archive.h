@@ -23,6 +23,7 @@ struct VersionInfo {
     int64_t number = 0;
     std::string added_at;  // UTC, "2026-03-14T09:30:00Z"
     std::string by, ticket, note, summary;
+    std::string changes;  // the change list from the version before, as text (timeline only)
 };
 
 struct SiteInfo {
@@ -44,6 +45,7 @@ struct Added {
     int64_t number = 0;  // the version added, or the one it prints as
     bool added = false;
     std::string summary;
+    std::string changes;  // the change list from the version before, as text
 };
 
 // A search: "" for a criterion not given; value and title take '*' and '?' as wildcards.
@@ -64,10 +66,13 @@ class Archive {
     Archive(Store& store, std::string indexed_by);
 
     Added add(const NewVersion& version);
+    // The date a version was added ("" for none).
+    std::string added_at(const std::string& site, int64_t number);
     // The KDS text of a version (0: the last), as added: it prints as the file did.
     std::string show(const std::string& site, int64_t number);
     std::vector<SiteInfo> sites();
-    std::vector<VersionInfo> log(const std::string& site);  // newest first
+    std::vector<VersionInfo> log(const std::string& site);       // newest first
+    std::vector<VersionInfo> timeline(const std::string& site);  // log with each version's change list
     int64_t last_version(const std::string& site);
     // The version in effect at date (the last added before it); 0 when none.
     int64_t version_at(const std::string& site, const std::string& date);

@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "archive/change_report.h"
+#include "archive/site_pages.h"
 #include "archive/tables.h"
 #include "changes/diff_command.h"
 #include "dtblib.h"
@@ -32,6 +33,7 @@ int run_sites(const Options& o, Archive& a);
 int run_log(const Options& o, Archive& a);
 int run_changes_of(const Options& o, Archive& a);
 int run_search(const Options& o, Archive& a);
+int run_html_site(const Options& o, Archive& a);
 int run_reindex(const Options& o, Archive& a);
 
 // clang-format off
@@ -43,6 +45,7 @@ constexpr Subcommand kSubcommands[] = {
     {"log",     run_log,         1, 1,          "log SITE"},
     {"changes", run_changes_of,  1, 3,          "changes [--since DATE | --since-by WHO] SITE [A [B]]"},
     {"search",  run_search,      0, 1,          "search [--path DIGITS] [--title TEXT] [--entity N] [--site NAME] [--all-versions] [VALUE]"},
+    {"html",    run_html_site,   1, 1,          "html OUTDIR"},
     {"reindex", run_reindex,     0, 0,          "reindex"},
 };
 constexpr const char* kEntityNames[] = {"", "station", "trunk", "port", "slot", "row"};  // ORDER KdsEntityKind
@@ -228,6 +231,8 @@ int run_search(const Options& o, Archive& a) {
     }
     return write_table(o, t);
 }
+
+int run_html_site(const Options& o, Archive& a) { return archive::write_site(a, operand(o, 0)); }
 
 int run_reindex(const Options& o, Archive& a) {
     a.reindex();

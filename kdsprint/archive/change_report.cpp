@@ -1,6 +1,8 @@
 #include "archive/change_report.h"
 
 #include "kdsprint/changes/change_list.h"
+#include "kdsprint/html/printout_page.h"
+#include "kdsprint/languages.h"
 #include "kdsprint/views/model.h"
 
 namespace archive {
@@ -15,6 +17,13 @@ bool change_report(void* old_kds, void* new_kds, bool color, ChangeReport& repor
     report.summary = changes::summary(list);
     report.differ = !list.changes.empty();
     return true;
+}
+
+std::string printout_page(void* kds, const std::string& name, const std::string& date) {
+    views::Printout printout;
+    if (!views::build_printout(0, kds, printout)) return "";
+    const page::Printing printing{language_name(printout.language), false};
+    return page::write_page(page::printout_page(printout, {name, date}, printing));
 }
 
 }  // namespace archive

@@ -1,5 +1,5 @@
-// The change list between two versions, as 'kdsprint changes' makes it: the archive's one call into
-// the command's change list.
+// The archive's one call site into the command's change list and pages: the change list between two
+// versions as 'kdsprint changes' makes it, and the page of a version as 'kdsprint html' makes it.
 #pragma once
 #include <string>
 
@@ -14,5 +14,8 @@ struct ChangeReport {
 
 // The changes from old_kds to new_kds (full printouts); false when memory runs out.
 bool change_report(void* old_kds, void* new_kds, bool color, ChangeReport& report);
+
+// The page of the printout of kds, titled by name and date; "" when memory runs out.
+std::string printout_page(void* kds, const std::string& name, const std::string& date);
 
 }  // namespace archive
