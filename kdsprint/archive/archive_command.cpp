@@ -45,7 +45,7 @@ constexpr Subcommand kSubcommands[] = {
     {"log",     run_log,         1, 1,          "log SITE"},
     {"changes", run_changes_of,  1, 3,          "changes [--since DATE | --since-by WHO] SITE [A [B]]"},
     {"search",  run_search,      0, 1,          "search [--path DIGITS] [--title TEXT] [--entity N] [--site NAME] [--all-versions] [VALUE]"},
-    {"html",    run_html_site,   1, 1,          "html OUTDIR"},
+    {"html",    run_html_site,   1, 3,          "html OUTDIR | html SITE A B [-o OUT.html]"},
     {"reindex", run_reindex,     0, 0,          "reindex"},
 };
 constexpr const char* kEntityNames[] = {"", "station", "trunk", "port", "slot", "row"};  // ORDER KdsEntityKind
@@ -232,7 +232,24 @@ int run_search(const Options& o, Archive& a) {
     return write_table(o, t);
 }
 
-int run_html_site(const Options& o, Archive& a) { return archive::write_site(a, operand(o, 0)); }
+// The change page of SITE from version A to version B.
+int run_change_page(const Options& o, Archive& a) {
+    const std::string site = operand(o, 0);
+    const int64_t from = version_number(o, operand(o, 1)), to = version_number(o, operand(o, 2));
+    if (from < 0 || to < 0) return kUsage;
+    const VersionKds old_kds(a, site, from), new_kds(a, site, to);
+    const std::string page =
+        archive::change_page({old_kds.kds, site + "@" + std::to_string(from), a.added_at(site, from)},
+                             {new_kds.kds, site + "@" + std::to_string(to), a.added_at(site, to)});
+    if (page.empty()) throw archive::ArchiveError("out of memory");
+    return write_text(o.value("-o"), page);
+}
+
+int run_html_site(const Options& o, Archive& a) {
+    if (o.operands.size() == 4) return run_change_page(o, a);
+    if (o.operands.size() != 2) return usage_error(o, "usage: kdsprint archive html OUTDIR | html SITE A B");
+    return archive::write_site(a, operand(o, 0));
+}
 
 int run_reindex(const Options& o, Archive& a) {
     a.reindex();

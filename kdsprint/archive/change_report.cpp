@@ -26,4 +26,15 @@ std::string printout_page(void* kds, const std::string& name, const std::string&
     return page::write_page(page::printout_page(printout, {name, date}, printing));
 }
 
+std::string change_page(const PageSource& old_version, const PageSource& new_version) {
+    views::Printout old_printout, new_printout;
+    if (!views::build_printout(0, old_version.kds, old_printout) ||
+        !views::build_printout(0, new_version.kds, new_printout))
+        return "";
+    const page::Printing printing{language_name(new_printout.language), false};
+    return page::write_page(page::change_page(old_printout, new_printout,
+                                              {old_version.name, old_version.date},
+                                              {new_version.name, new_version.date}, printing));
+}
+
 }  // namespace archive

@@ -18,4 +18,12 @@ bool change_report(void* old_kds, void* new_kds, bool color, ChangeReport& repor
 // The page of the printout of kds, titled by name and date; "" when memory runs out.
 std::string printout_page(void* kds, const std::string& name, const std::string& date);
 
+// A version of an installation as a change page names it.
+struct PageSource {
+    void* kds;
+    std::string name, date;
+};
+// The change page from old to new, as 'kdsprint html OLD NEW' writes it; "" when memory runs out.
+std::string change_page(const PageSource& old_version, const PageSource& new_version);
+
 }  // namespace archive

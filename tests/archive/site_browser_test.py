@@ -34,6 +34,7 @@ def setUpModule():
     kdsprint("archive", "add", "--site", "Beta", sample)
     kdsprint("archive", "add", "--site", HOSTILE, changed)
     kdsprint("archive", "html", SITE)
+    kdsprint("archive", "html", "Alpha", "1", "2", "-o", WORK / "alpha-1-2.html")
 
 
 class SiteTest(unittest.TestCase):
@@ -86,6 +87,12 @@ class SiteTest(unittest.TestCase):
         self.assertIn("anna", b.evaluate("document.getElementById('v2').textContent"))
         changes = b.evaluate("document.querySelector('#v2 pre.changes').textContent")
         self.assertIn("Station 102: Name [1412] Sales # 1 \u2192 Sales manager", changes)
+
+    def test_the_change_page_of_two_versions(self):
+        self.browser.load((WORK / "alpha-1-2.html").as_uri())
+        self.assertEqual(self.browser.problems(), [])
+        self.assertIn("Sales manager", self.browser.evaluate("document.body.textContent"))
+        self.assertIn("Alpha@1", self.browser.evaluate("document.body.textContent"))
 
     def test_names_that_are_markup_show_as_text(self):
         b = self.open("index.html")
