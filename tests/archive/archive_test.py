@@ -98,6 +98,13 @@ class History(ArchiveCase):
         self.assertEqual(jsonl, run("changes", "--format", "jsonl", files[2], files[3], check=False).stdout)
         by = self.kds("archive", "changes", "--since-by", "tech2", "Office").stdout
         self.assertEqual(by, run("changes", files[1], files[3], check=False).stdout)
+        empty = os.path.join(WORK, "empty.kds")
+        with open(empty, "w") as f:
+            f.write("kds 1\n")
+        since_ever = self.kds("archive", "changes", "--since", "2000-01-01", "Office").stdout
+        self.assertEqual(since_ever, run("changes", empty, files[3], check=False).stdout)
+        since_now = self.kds("archive", "changes", "--since", "2999-12-31", "Office").stdout  # from the last to itself
+        self.assertEqual(since_now, run("changes", files[3], files[3], check=False).stdout)
         log = [json.loads(l) for l in self.kds("archive", "log", "--format", "jsonl", "Office").stdout.splitlines()]
         self.assertEqual([v["version"] for v in log], [4, 3, 2, 1])
         self.assertEqual((log[0]["by"], log[0]["ticket"]), ("tech4", "T-4"))
