@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kdsprint/views/records.h"
+#include "words.h"
 
 namespace changes {
 namespace {
@@ -27,17 +28,16 @@ constexpr NameColumn kNameColumns[] = {
 
 // How the change list and its summary call each entity; ORDER ENTITY (index = KdsEntityKind).
 struct EntityWords {
-    const char* label;  // before the entity's number
-    const char* one;
-    const char* many;
+    words::Word label;      // before the entity's number (entities with an identity only)
+    words::Plural counted;  // "3 stations"
 };
 constexpr EntityWords kEntityWords[] = {
-    {"",        "setting", "settings"},  // KDS_ENTITY_NONE: settings and unnumbered entries
-    {"Station", "station", "stations"},
-    {"Trunk",   "trunk",   "trunks"},
-    {"Port",    "port",    "ports"},
-    {"Slot",    "slot",    "slots"},
-    {"",        "row",     "rows"},      // KDS_ENTITY_ROW: its list's title names it
+    {words::Word::station, words::Plural::settings},  // KDS_ENTITY_NONE: settings and unnumbered entries
+    {words::Word::station, words::Plural::stations},
+    {words::Word::trunk,   words::Plural::trunks},
+    {words::Word::port,    words::Plural::ports},
+    {words::Word::slot,    words::Plural::slots},
+    {words::Word::station, words::Plural::rows},      // KDS_ENTITY_ROW: its list's title names it
 };
 // clang-format on
 
@@ -186,10 +186,13 @@ std::string name_of(const Place& p) {
 }
 
 // "Station 102", "Trunk 0201", a setting's or a row's list title with its number.
-std::string entity_label(const Place& p) {
+std::string entity_label(const Place& p, int language) {
     const Entry& e = *p.entry;
-    const std::string number = !e.entity.empty() ? e.entity : "at index " + std::to_string(e.entity_index);
-    if (has_identity(e.entity_kind)) return std::string(words_of(e.entity_kind).label) + " " + number;
+    const std::string number = !e.entity.empty() ? e.entity
+                                                 : words::filled(words::word(words::Word::at_index, language),
+                                                                 "n", std::to_string(e.entity_index));
+    if (has_identity(e.entity_kind))
+        return std::string(words::word(words_of(e.entity_kind).label, language)) + " " + number;
     if (e.kind == views::LineKind::Setting) {
         for (const Cell& c : e.cells)
             if (!c.key && !c.title.empty()) return c.title;
@@ -204,7 +207,7 @@ struct Group {
     std::vector<Pair> pairs;
 };
 
-void add_group_changes(const Group& g, std::vector<Change>& out) {
+void add_group_changes(const Group& g, int language, std::vector<Change>& out) {
     bool old_used = false, new_used = false;
     for (const Pair& p : g.pairs) old_used |= used(p.old_place), new_used |= used(p.new_place);
     if (!old_used && !new_used) return;
@@ -218,7 +221,7 @@ void add_group_changes(const Group& g, std::vector<Change>& out) {
     Change c;
     c.entity_kind =
         shown.entry->kind == views::LineKind::Setting ? KDS_ENTITY_NONE : shown.entry->entity_kind;
-    c.entity = entity_label(shown);
+    c.entity = entity_label(shown, language);
     if (old_used != new_used) {
         c.kind = new_used ? Kind::Added : Kind::Removed;
         for (const Pair& p : g.pairs) {
@@ -254,9 +257,11 @@ std::string painted(const std::string& text, const char* color, bool on) {
     return on ? color + text + kOff : text;
 }
 
-std::string shown_text(const std::string& text) { return text.empty() ? "(none)" : text; }
+std::string shown_text(const std::string& text, int language) {
+    return text.empty() ? std::string(words::word(words::Word::none, language)) : text;
+}
 
-std::string value_line(const Change& c, const Value& v, bool color) {
+std::string value_line(const Change& c, const Value& v, bool color, int language) {
     std::string line = c.entity + ": ";
     const bool titled_by_entity = v.title == c.entity;
     if (!titled_by_entity) line += v.title + " ";
@@ -264,14 +269,15 @@ std::string value_line(const Change& c, const Value& v, bool color) {
     if (titled_by_entity && !v.menu_path.empty()) {  // "Music on hold [1134]: On → Off"
         line = c.entity + " [" + v.menu_path + "]: ";
     }
-    return line + painted(shown_text(v.old_text), kRed, color) + " \u2192 " +
-           painted(shown_text(v.new_text), kGreen, color);
+    return line + painted(shown_text(v.old_text, language), kRed, color) + " \u2192 " +
+           painted(shown_text(v.new_text, language), kGreen, color);
 }
 
-std::string whole_line(const Change& c, bool color) {
+std::string whole_line(const Change& c, bool color, int language) {
     std::string line = c.entity + (c.name.empty() ? "" : " (" + c.name + ")") + ": ";
-    if (c.kind == Kind::Removed) return line + painted("removed", kRed, color);
-    line += painted("added", kGreen, color);
+    if (c.kind == Kind::Removed)
+        return line + painted(std::string(words::word(words::Word::removed, language)), kRed, color);
+    line += painted(std::string(words::word(words::Word::added, language)), kGreen, color);
     std::string values;
     for (const Value& v : c.values) values += (values.empty() ? "" : ", ") + v.title + " " + v.new_text;
     return values.empty() ? line : line + " \u2014 " + values;
@@ -294,7 +300,10 @@ void put_json_value(std::string& out, const Value& v) {
     out += '}';
 }
 
-constexpr const char* kKindNames[] = {"added", "removed", "changed"};  // ORDER Kind
+constexpr const char* kKindNames[] = {"added", "removed", "changed"};  // ORDER Kind; JSON's, not translated
+// A part of the summary: "{items} added"; ORDER Kind.
+constexpr words::Word kSummaryParts[] = {words::Word::summary_added, words::Word::summary_removed,
+                                         words::Word::summary_changed};
 
 }  // namespace
 
@@ -309,15 +318,16 @@ ChangeList compare(const Printout& old_printout, const Printout& new_printout) {
         at->second.pairs.push_back(p);
     }
     ChangeList list;
-    for (const std::string& key : order) add_group_changes(groups[key], list.changes);
+    list.language = new_printout.language;
+    for (const std::string& key : order) add_group_changes(groups[key], list.language, list.changes);
     return list;
 }
 
 std::string text_lines(const ChangeList& list, bool color) {
     std::string out;
     for (const Change& c : list.changes) {
-        out += c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color)
-                                                            : whole_line(c, color);
+        out += c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color, list.language)
+                                                            : whole_line(c, color, list.language);
         out += '\n';
     }
     return out;
@@ -367,14 +377,15 @@ std::string summary(const ChangeList& list) {
         for (size_t k = 0; k < 3; ++k) {
             if (t.count[k] == 0) continue;
             if (!out.empty()) out += ", ";
-            out += std::to_string(t.count[k]);
-            if (first)
-                out += std::string(" ") + (t.count[k] == 1 ? words_of(t.kind).one : words_of(t.kind).many);
-            out += std::string(" ") + kKindNames[k];
+            // The entity's noun once, with its first count: "3 stations added, 1 removed".
+            const std::string items = first
+                                          ? words::plural(words_of(t.kind).counted, t.count[k], list.language)
+                                          : std::to_string(t.count[k]);
+            out += words::filled(words::word(kSummaryParts[k], list.language), "items", items);
             first = false;
         }
     }
-    return out.empty() ? "no differences" : out;
+    return out.empty() ? std::string(words::word(words::Word::no_differences, list.language)) : out;
 }
 
 }  // namespace changes

@@ -39,6 +39,7 @@ struct Change {
 
 struct ChangeList {
     std::vector<Change> changes;  // grouped by entity, in printout order
+    int language = 0;             // of the new printout: the language of the lines' own words
 };
 
 // What NEW shows changed against OLD. Entries pair by their list and what they stand for: a station,

@@ -408,7 +408,7 @@ std::string values_of(const Section& s, const Row& r) {
 
 // The change list: a line per changed cell, a line per added or removed entry; a station added
 // or removed in several sections is one line.
-void add_change_list(Page& page, const std::string& station) {
+void add_change_list(Page& page, const std::string& station, int language) {
     std::vector<std::string> whole;  // stations added or removed, already listed
     for (const Section& s : page.sections) {
         for (const Row& r : s.rows) {
@@ -430,7 +430,8 @@ void add_change_list(Page& page, const std::string& station) {
                         if (o.sheet == r.sheet && o.mark == r.mark)
                             values += (values.empty() ? "" : ", ") + values_of(other, o);
             }
-            std::string line = name + ": " + (added ? "added" : "removed");
+            std::string line =
+                name + ": " + text_of(added ? words::Word::added : words::Word::removed, language);
             if (!values.empty()) line += " \xE2\x80\x94 " + values;
             page.changes.push_back({line, target});
         }
@@ -468,7 +469,7 @@ Page change_page(const views::Printout& old_printout, const views::Printout& new
         }
     page.sections = std::move(changed);
     page.sheets.clear();
-    add_change_list(page, language_text(new_printout.language, kStationText));
+    add_change_list(page, language_text(l, kStationText), l);
     for (Section& s : page.sections)
         for (Row& r : s.rows) r.sheet.clear();  // the change page has no sheets
     return page;

@@ -149,11 +149,14 @@ struct View {
     const char* command;  // its arguments before --language
     bool pair;            // of the pair, else of the sample
     bool page;            // an HTML page: what a reader sees of it
-    bool summary;         // on standard error
+    bool summary;         // on standard error, after the warnings (which stay English)
 };
 constexpr View kViews[] = {
     {"the page of a printout", "html", false, true, false},
     {"station 102's sheet", "print --station 102", false, false, false},
+    {"the change page", "html", true, true, false},
+    {"the change list", "changes", true, false, false},
+    {"the summary of diff --both", "diff --both", true, false, true},
 };
 
 TEST_F(PageLanguage, NoEnglishWordOfTheCommandInAnyLanguage) {
@@ -165,7 +168,8 @@ TEST_F(PageLanguage, NoEnglishWordOfTheCommandInAnyLanguage) {
             const Result r =
                 run(std::string(v.command) + " --language " + code + " " + kOld + (v.pair ? " " + kNew : ""));
             ASSERT_LE(r.status, 1) << code << " " << v.command << ": " << r.err;  // 1: the pair differs
-            const std::string& shown = v.summary ? r.err : r.out;
+            const std::string shown =
+                v.summary ? without(r.err, "kdsprint: ", "\n") : r.out;  // not its warnings
             EXPECT_EQ(joined(english_in(v.page ? visible(shown) : shown, english)), "")
                 << code << ": " << v.what;
         }
