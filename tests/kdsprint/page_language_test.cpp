@@ -180,7 +180,7 @@ TEST_F(PageLanguage, NoEnglishWordOfTheCommandInAnyLanguage) {
 TEST_F(PageLanguage, EnglishPagesHoldTheWordsTheTestLooksFor) {
     const std::set<std::string> english = english_only(0);
     const Result change = run("html --language usa " + kOld + " " + kNew);
-    ASSERT_EQ(change.status, 0) << change.err;
+    ASSERT_LE(change.status, 1) << change.err;  // 1: the pair differs
     const std::string seen = joined(english_in(visible(change.out), english));
     for (const char* word : {"Contents", "Change", "list", "Old", "New", "page", "Language"})
         EXPECT_NE(seen.find(word), std::string::npos) << word << " in " << seen;
