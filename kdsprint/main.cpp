@@ -56,6 +56,8 @@ constexpr OptionDef kOptions[] = {
                                                        "jsonl: a JSON object a line; csv: RFC 4180, a header row;\n"
                                                        "kdsprint export --format csv office.kds -o office.csv"},
     {"--all",      nullptr,  false,  nullptr,          "also the entries that hold no value"},
+    {"--all-warnings", nullptr, false, nullptr,        "every warning in full, not only the first 100 and a count\n"
+                                                       "of each kind of the others"},
 };
 
 constexpr Command kCommands[] = {
@@ -85,7 +87,7 @@ constexpr Command kCommands[] = {
      kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",
-     "--quiet",
+     "--all-warnings --quiet",
                                                        false,
      "every error and warning of each KDS, and a summary"},
 
