@@ -22,7 +22,9 @@ extern "C" {
 /* Loads a KDS text file. On failure returns null and writes one line "PATH:LINE: what is wrong"
    (NUL-terminated, cut to error_size) into error; "PATH: file too large" for a file above
    DTB_MAX_KDS_SIZE, refused before it is read whole (a regular file before its first byte), and
-   "PATH: out of memory" when memory runs out. A failed load holds no memory and leaves nothing
+   "PATH: out of memory" when memory runs out. A line of more than 65536 bytes (its line end not
+   counted) is far longer than any statement: the load fails at it, and dtb_open stops reading
+   there; text with a NUL byte is no KDS text file (a binary file) and fails at its line. A failed load holds no memory and leaves nothing
    behind; no call of this library throws. Loads of different KDS may run in several threads. */
 void *dtb_open(const char *path, char *error, size_t error_size);
 /* The same from text in memory; name stands for the path in messages. */
@@ -43,7 +45,7 @@ const char *dtb_warning(const void *kds, size_t n);
 
 /* dtb_parse, then dtb_set_language(language), with the text of str: and bytes: tokens stored in
    the code page of that language: the same letters, a letter that code page lacks as '?' with one
-   warning for its line. A file with 'charset utf-8' stores its UTF-8 text there directly; any other
+   warning for its line (for the first ten such lines; one more warning counts the others). A file with 'charset utf-8' stores its UTF-8 text there directly; any other
    is converted from the code page of its own language. Escapes (\xNN) stay the bytes they are. */
 void *dtb_parse_in(const char *text, size_t size, const char *name, unsigned language, char *error,
                    size_t error_size);

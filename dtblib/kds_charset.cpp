@@ -16,6 +16,7 @@ namespace dtb {
 namespace {
 
 constexpr size_t kMaxUtf8Warnings = 10;
+constexpr size_t kMaxLackingLines = 10;  // warned of one by one
 
 void warn(Loader& l, std::string_view message) {
     l.kds.warnings.push_back(located(l.name, l.line, "warning: " + std::string(message)));
@@ -62,17 +63,30 @@ bool convert_lossy(CodePage& page, std::string_view utf8, std::string& out) {
     return false;
 }
 
-// Another language's load: a letter its code page lacks was printed as '?'; one warning a line.
+// "CP1251, the code page of language 17 (rus)": the code page of another language's load.
+std::string target_code_page(const Loader& l) {
+    const LanguageCodePage& target = kLanguageCodePages[printed_language(l.target_language)];
+    return std::string(target.code_page) + ", the code page of language " +
+           std::to_string(printed_language(l.target_language)) + " (" + target.code + ")";
+}
+
+// Another language's load: a letter its code page lacks was printed as '?'; one warning a line for
+// the first lines, then one for all the others (finish_warnings counts them).
 void warn_lacking(Loader& l, std::string_view token) {
     if (l.recoded_line == l.line) return;
     l.recoded_line = l.line;
-    const LanguageCodePage& target = kLanguageCodePages[printed_language(l.target_language)];
+    if (++l.lacking_lines > kMaxLackingLines) {
+        if (l.lacking_lines == kMaxLackingLines + 1) {
+            l.lacking_summary = l.kds.warnings.size();
+            warn(l, "");
+        }
+        return;
+    }
     std::string statement;  // the statement's words and numbers before its payload
     for (size_t i = 0; i < l.tokens.size() && l.tokens[i] != ":"; ++i)
         statement += (i == 0 ? "" : " ") + std::string(l.tokens[i]);
-    warn(l, statement + ": " + quoted(token) + " has a letter that " + target.code_page +
-                ", the code page of language " + std::to_string(printed_language(l.target_language)) + " (" +
-                target.code + "), lacks: printed as '?'");
+    warn(l, statement + ": " + quoted(token) + " has a letter that " + target_code_page(l) +
+                ", lacks: printed as '?'");
 }
 
 // The text of a token in a file without 'charset', from its own language's code page into the
@@ -159,6 +173,14 @@ void check_text(Loader& l, std::string_view token) {
     ++l.utf8_warnings;
     warn(l, quoted(token) + " holds UTF-8 text, stored as its bytes; add 'charset utf-8' after 'kds 1' to " +
                 "store it in the code page of the KDS's language");
+}
+
+void finish_warnings(Loader& l) {
+    if (l.lacking_lines <= kMaxLackingLines) return;
+    l.kds.warnings[l.lacking_summary] = located(
+        l.name, l.warning_lines[l.lacking_summary],
+        "warning: " + std::to_string(l.lacking_lines - kMaxLackingLines) +
+            " more lines from here on have letters that " + target_code_page(l) + ", lacks: printed as '?'");
 }
 
 void check_language_record(Loader& l, const RecordStore::View& r) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "dtblib.h"
+#include "kds_line_limit.h"
 #include "kds_loader.h"
 
 namespace dtb {
@@ -276,6 +277,7 @@ namespace {
 bool load_line(Loader& l, std::string_view line) {
     ++l.line;
     if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF line ends
+    if (line.size() > kMaxLineSize) return fail(l, long_line_message());
     if (!split_line(l, line)) return false;
     return l.tokens.empty() || load_statement(l);
 }
@@ -322,6 +324,12 @@ bool go_on(Loader& l) {
 
 bool load_text(Loader& l, std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
+    // Text holds no NUL byte; a binary file does, and its lines are no statements to list one by one.
+    if (const auto* nul =
+            text.empty() ? nullptr : static_cast<const char*>(std::memchr(text.data(), '\0', text.size()))) {
+        l.line = 1 + size_t(std::count(text.data(), nul, '\n'));
+        return fail(l, kBinaryMessage);
+    }
     if (!l.probing) l.kds.records.reserve(record_lines(text));
     // A checking or probing load does more for a record than the plain lines do.
     const bool plain = l.plain_lines && !l.checking && !l.probing;
@@ -336,6 +344,7 @@ bool load_text(Loader& l, std::string_view text) {
             return false;
         at = stop != nullptr ? stop + 1 : end;
     }
+    finish_warnings(l);
     if (l.header_line == 0 && !l.headless) {
         l.line = 1;
         fail(l, "missing 'kds 1' header: no statements");
@@ -393,19 +402,27 @@ struct FileText {
     size_t size = 0;
 };
 
-enum class Read { Whole, TooLarge, Failed };
+enum class Read { Whole, TooLarge, NoText, Failed };
 
 // Reads until the end of the file, at most kMaxKdsSize bytes: a file that says it is larger is
-// refused before a byte is read, one that gives more (a pipe, a device) once it has. One read when
-// the file keeps the size it had when opened, more (and a larger buffer) when it grows meanwhile.
-Read read_all(FILE* file, FileText& text) {
+// refused before a byte is read, one that gives more (a pipe, a device) once it has. Into a buffer
+// of the file's size when it keeps the size it had when opened, a larger one when it grows
+// meanwhile; a block at a time, so that a line longer than any statement or a NUL byte ends the
+// read at once (the buffer's pages beyond are never touched).
+Read read_all(FILE* file, FileText& text, LineWatch& lines, LineWatch::Fault& fault) {
     struct stat status;
     const bool sized = fstat(fileno(file), &status) == 0 && status.st_size > 0;
     if (sized && uint64_t(status.st_size) > kMaxKdsSize) return Read::TooLarge;
     size_t capacity = sized ? size_t(status.st_size) + 1 : 65536;  // + 1: the end shows at once
     text.data = std::make_unique_for_overwrite<char[]>(capacity);
-    while ((text.size += std::fread(text.data.get() + text.size, 1, capacity - text.size, file)) ==
-           capacity) {
+    while (true) {
+        const size_t want = std::min(LineWatch::kBlock, capacity - text.size);
+        const size_t got = std::fread(text.data.get() + text.size, 1, want, file);
+        fault = lines.took({text.data.get(), text.size + got}, text.size, text.size + got);
+        text.size += got;
+        if (fault != LineWatch::kNone) return Read::NoText;
+        if (got < want) break;
+        if (text.size < capacity) continue;
         if (capacity > kMaxKdsSize) return Read::TooLarge;
         const size_t larger_capacity = std::min(capacity * 2, kMaxKdsSize + 1);
         auto larger = std::make_unique_for_overwrite<char[]>(larger_capacity);
@@ -533,10 +550,17 @@ void* dtb_open(const char* path, char* error, size_t error_size) {
     const dtb::File file(std::fopen(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
     dtb::FileText text;
+    dtb::LineWatch lines;
+    dtb::LineWatch::Fault fault = dtb::LineWatch::kNone;
     try {
-        switch (dtb::read_all(file.get(), text)) {
+        switch (dtb::read_all(file.get(), text, lines, fault)) {
             case dtb::Read::Whole: break;
             case dtb::Read::TooLarge: return dtb::refuse(path, "file too large", error, error_size);
+            case dtb::Read::NoText:
+                dtb::put_error(error, error_size,
+                               dtb::located(path, lines.line({text.data.get(), text.size}),
+                                            dtb::LineWatch::message(fault)));
+                return nullptr;
             case dtb::Read::Failed: return dtb::file_error(path, "cannot read", errno, error, error_size);
         }
     } catch (const std::bad_alloc&) {

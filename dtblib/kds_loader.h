@@ -69,6 +69,8 @@ struct Loader {
     std::unique_ptr<CodePage> target_page;  // from UTF-8 into the target's code page
     int own_language = -1;                  // a file without 'charset': whose code page its text is in
     size_t recoded_line = 0;                // the last line warned of a letter the target lacks
+    size_t lacking_lines = 0;               // lines with a letter the target lacks
+    size_t lacking_summary = 0;             // the warning that counts those not warned of one by one
 };
 
 // Payload bytes as the tokens give them; bytes past the largest record are counted, not kept.
@@ -122,6 +124,8 @@ bool put_literal(Loader& l, std::string_view token, std::string_view run);
 // After the text of a str: or bytes: token: warns when it is UTF-8 in a KDS without the charset,
 // and in another language's load stores it in that language's code page.
 void check_text(Loader& l, std::string_view token);
+// At the end of a load: the warnings that count what was not warned of line by line.
+void finish_warnings(Loader& l);
 constexpr uint64_t kLanguageKey = record_key(10, 0, kNoIndex);  // entry 0 of table 10
 // Warns when the language record r sets a language the texts do not have.
 void check_language_record(Loader& l, const RecordStore::View& r);

@@ -22,7 +22,8 @@ extern "C" {
 
    On a return of 0, errno tells why: the error of the system call that failed on the output file
    (open, write or close), ENOMEM when memory fails, EBUSY as above; a null file name leaves
-   errno as it was. A call that fails after it has created its output file leaves that file with
+   errno as it was. A call that returns 1 (or a walk that visit stopped) leaves errno as it was:
+   an input name that cannot be dated (a file that does not exist) is shown undated, no fault. A call that fails after it has created its output file leaves that file with
    what was written before the failure; the host removes it when it wants none. A call that
    cannot create the file leaves none. No exception leaves this library. */
 

@@ -359,16 +359,16 @@ void show_load_warnings(const char* path, const char* name, std::string_view tex
     size_t shown = 0;
     const auto show = [&](const char* warning) {
         if (shown++ < kShownWarnings) {
-            std::fprintf(stderr, "kdsprint: %s\n", warning);
+            input_message(warning);
             return true;
         }
-        std::fprintf(stderr, "kdsprint: %s: more than %zu warnings; 'kdsprint check %s' lists them all\n",
-                     name, kShownWarnings, path);
+        input_message(std::string(name) + ": more than " + std::to_string(kShownWarnings) +
+                      " warnings; 'kdsprint check --all-warnings " + path + "' lists them all");
         return false;
     };
     for (size_t n = 0; const char* warning = dtb_warning(kds, n); ++n)
         if (!show(warning)) return;
-    lint_kds(name, text, kds, {}, [&](const std::string& warning) { return show(warning.c_str()); });
+    lint_kds(name, text, kds, {}, [&](const LintWarning& w) { return show(w.text.c_str()); });
 }
 
 }  // namespace

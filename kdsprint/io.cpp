@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "dtblib.h"
+#include "dtblib/kds_line_limit.h"
 #include "languages.h"
 
 namespace {
@@ -131,11 +132,13 @@ bool write_fd(int fd, std::string_view text) {
     return true;
 }
 
-// Reads a regular file in one read of its size (and one more that finds its end in the byte to
-// spare), anything else and a file that grew a block at a time. False with errno; EFBIG for more
-// than limit bytes, a regular file refused by its size before a byte is read, other input (a pipe,
-// /dev/zero) once it has given one byte more.
-bool read_fd(int fd, FileText& text, size_t limit) {
+// Reads a regular file into a buffer of its size (and the byte to spare that finds its end), anything
+// else and a file that grew a block at a time. False with errno; EFBIG for more than limit bytes, a
+// regular file refused by its size before a byte is read, other input (a pipe, /dev/zero) once it
+// has given one byte more. KDS text (lines not null) comes a block at a time: E2BIG, with the fault,
+// as soon as a line passes the longest a KDS may hold or a NUL byte comes, the rest unread.
+bool read_fd(int fd, FileText& text, size_t limit, dtb::LineWatch* lines = nullptr,
+             dtb::LineWatch::Fault* fault = nullptr) {
     struct stat file;
     size_t block = 65536;
     if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
@@ -146,11 +149,16 @@ bool read_fd(int fd, FileText& text, size_t limit) {
         const size_t left = limit - text.view().size();
         const size_t most = left < SIZE_MAX ? left + 1 : left;  // one byte past the limit shows it
         char* to = text.room(std::min(block, most), most);
-        const ssize_t n = read(fd, to, std::min(text.spare(), most));
+        const size_t want = std::min(text.spare(), most);
+        const ssize_t n = read(fd, to, lines != nullptr ? std::min(want, dtb::LineWatch::kBlock) : want);
         if (n == 0) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
+        const size_t from = text.view().size();
         text.grow(size_t(n));
+        if (lines != nullptr &&
+            (*fault = lines->took(text.view(), from, from + size_t(n))) != dtb::LineWatch::kNone)
+            return errno = E2BIG, false;
         if (text.view().size() > limit) return errno = EFBIG, false;
         block = 65536;
     }
@@ -242,21 +250,80 @@ std::string pager_command() {
     return on_path("less") ? "less -FRX" : "";
 }
 
-// Standard output into a pipe to the pager; as it was when the pager cannot start.
+// Messages about the input held back while the pager has the terminal; said once it has quit.
+std::string g_held;
+
+void say_held() {
+    if (g_held.empty()) return;
+    std::fputs(g_held.c_str(), stderr);
+    g_held.clear();
+}
+
+// The pager's words when the command is a plain command line (words, blanks, no quoting,
+// redirection or other shell syntax), which then runs without a shell, so that a failed start
+// tells why; empty for one the shell must run.
+std::vector<std::string> plain_words(const std::string& command) {
+    if (command.find_first_of("\"'\\$`|&;<>()*?[]{}~=#!\n") != std::string::npos) return {};
+    std::vector<std::string> words;
+    for (size_t at = 0; (at = command.find_first_not_of(" \t", at)) != std::string::npos;) {
+        const size_t end = std::min(command.find_first_of(" \t", at), command.size());
+        words.push_back(command.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// In the pager's process: its standard input from in, then the command; the errno of a failed
+// start goes into status (closed on a successful exec).
+[[noreturn]] void exec_pager(const std::string& command, int in, int status) {
+    dup2(in, STDIN_FILENO);
+    std::vector<std::string> words = plain_words(command);
+    if (words.empty()) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    } else {
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+    }
+    const int cause = errno;
+    [[maybe_unused]] const ssize_t told = write(status, &cause, sizeof cause);
+    _exit(127);
+}
+
+// Standard output into a pipe to the pager. A pager that cannot start (not found, not executable)
+// is named once with the reason, and the output goes to the terminal directly.
 void start_pager() {
     g_page = false;
     const std::string command = pager_command();
-    int ends[2];
-    if (command.empty() || pipe2(ends, O_CLOEXEC) != 0) return;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[0], STDIN_FILENO);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    int ends[2], status[2];
+    if (command.empty() || pipe2(ends, O_CLOEXEC) != 0) return say_held();
+    if (pipe2(status, O_CLOEXEC) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return say_held();
     }
-    if (child > 0 && dup2(ends[1], STDOUT_FILENO) >= 0) g_pager = child;
+    const pid_t child = fork();
+    if (child == 0) exec_pager(command, ends[0], status[1]);
+    close(status[1]);
+    int cause = 0;
+    ssize_t n;
+    while ((n = read(status[0], &cause, sizeof cause)) < 0 && errno == EINTR) {
+    }
+    close(status[0]);
+    const bool started = child > 0 && n == 0;  // the exec closed the status pipe unwritten
+    if (started && dup2(ends[1], STDOUT_FILENO) >= 0) g_pager = child;
     close(ends[0]);
     close(ends[1]);
+    if (child > 0 && !started)
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    if (!started) {
+        errno = child < 0 ? errno : cause;
+        std::fprintf(stderr, "kdsprint: cannot start the pager %s: %s; writing to the terminal directly\n",
+                     shown_name(command).c_str(), std::strerror(errno));
+    }
+    if (g_pager == 0) say_held();
 }
 
 }  // namespace
@@ -313,7 +380,14 @@ namespace {
 // running out is named as the loader names it, "PATH: file too large".
 bool read_kds(int fd, const std::string& name, const std::string& shown, FileText& text) {
     try {
-        if (read_fd(fd, text, DTB_MAX_KDS_SIZE)) return true;
+        dtb::LineWatch lines;
+        dtb::LineWatch::Fault fault = dtb::LineWatch::kNone;
+        if (read_fd(fd, text, DTB_MAX_KDS_SIZE, &lines, &fault)) return true;
+        if (errno == E2BIG) {
+            std::fprintf(stderr, "kdsprint: %s:%zu: %s\n", escaped_name(name).c_str(),
+                         lines.line(text.view()), dtb::LineWatch::message(fault).c_str());
+            return false;
+        }
         if (errno != EFBIG) return report_failure("read", shown, false);
         std::fprintf(stderr, "kdsprint: %s: file too large\n", escaped_name(name).c_str());
     } catch (const std::bad_alloc&) {
@@ -405,6 +479,14 @@ int write_stdout(std::string_view text) {
     return report_failure("write", "standard output", kWriteFailed);
 }
 
+void input_message(const std::string& line) {
+    if (g_page && isatty(STDERR_FILENO) == 1) {
+        g_held += "kdsprint: " + line + "\n";
+        return;
+    }
+    std::fprintf(stderr, "kdsprint: %s\n", line.c_str());
+}
+
 int close_stdout(int status) {
     const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     const int cause = errno;
@@ -412,6 +494,7 @@ int close_stdout(int status) {
     // with GNU's close_stdout: with -o nothing was.
     const bool closed = std::fclose(stdout) == 0 || (flushed && errno == EBADF);
     wait_for_pager();
+    say_held();
     if (status != kOk || (flushed && closed)) return status;
     if (!flushed) errno = cause;
     return report_failure("write", "standard output", kWriteFailed);

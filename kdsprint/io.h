@@ -60,8 +60,13 @@ std::string one_line_end(std::string_view text, std::string_view end);
 int write_text(const char* out, std::string_view text);
 
 // From the first write on, standard output goes through the pager when it is a terminal: $PAGER
-// (none when empty or "cat"), else less -FRX when there is one. close_stdout waits for it.
+// (none when empty or "cat"), else less -FRX when there is one. close_stdout waits for it. A pager
+// that cannot start is named once, with the reason, and the output goes to the terminal directly.
 void page_standard_output();
+
+// "kdsprint: line" on standard error; while standard output waits for the pager on a terminal that
+// shows standard error too, held back until the pager has quit, so that its screen hides nothing.
+void input_message(const std::string& line);
 
 // Writes text to standard output; kOk, or kWriteFailed after a message.
 int write_stdout(std::string_view text);

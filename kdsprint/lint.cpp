@@ -77,7 +77,7 @@ std::string choices(const KdsRecordFacts& facts) {
 
 struct Linter {
     std::string_view name;
-    const std::function<bool(const std::string&)>& report;
+    const std::function<bool(const LintWarning&)>& report;
     // The line of each call number's first station. Its nodes come from a few large blocks: freed one
     // by one, the many small blocks made the allocator merge them at the printout's first large
     // allocation, charging the printout 0.8 % (main script) to 5 % (short) more instructions.
@@ -86,7 +86,7 @@ struct Linter {
     bool going = true;
     void* kds;
 
-    Linter(std::string_view file, const std::function<bool(const std::string&)>& to, void* loaded)
+    Linter(std::string_view file, const std::function<bool(const LintWarning&)>& to, void* loaded)
         : name(file), report(to), kds(loaded) {}
 
     // A station as the technician knows it: by its call number (table 56), else by its index.
@@ -97,37 +97,40 @@ struct Linter {
         return "the station of index " + std::to_string(index) + ", which has no call number (table 56),";
     }
 
-    void warn(size_t line, const std::string& message) {
-        if (going) going = report(std::string(name) + ":" + std::to_string(line) + ": warning: " + message);
+    void warn(const char* kind, size_t line, const std::string& message) {
+        if (going)
+            going = report(
+                {kind, line, std::string(name) + ":" + std::to_string(line) + ": warning: " + message});
     }
 
     void record(const RecordLine& r, const KdsRecordFacts& facts) {
         if (facts.call_number[0] != '\0') {
             const auto [first, added] = call_numbers.emplace(facts.call_number, r.line);
             if (!added)
-                warn(r.line, "call number " + first->first + " is given to a second station (first on line " +
-                                 std::to_string(first->second) +
-                                 "); each station needs a call number of its own");
+                warn("call number used twice", r.line,
+                     "call number " + first->first + " is given to a second station (first on line " +
+                         std::to_string(first->second) + "); each station needs a call number of its own");
         }
         if (facts.name_of == KDS_ENTITY_STATION && facts.name_length > facts.name_width)
-            warn(r.line, "the name of " + station(r.index1) + " has " + std::to_string(facts.name_length) +
-                             " characters, more than its column's " + std::to_string(facts.name_width) +
-                             ": the columns after it move right");
+            warn("name wider than its column", r.line,
+                 "the name of " + station(r.index1) + " has " + std::to_string(facts.name_length) +
+                     " characters, more than its column's " + std::to_string(facts.name_width) +
+                     ": the columns after it move right");
         if (facts.unlisted)
-            warn(r.line, record_name(r) + ": " + std::to_string(facts.value) +
-                             " is none of the values of table " + std::to_string(r.table) + " (" +
-                             choices(facts) + "); the printout leaves it blank");
+            warn("value none of the choices", r.line,
+                 record_name(r) + ": " + std::to_string(facts.value) + " is none of the values of table " +
+                     std::to_string(r.table) + " (" + choices(facts) + "); the printout leaves it blank");
         if (facts.station_unnumbered)
-            warn(r.line, record_name(r) + " names a station without a call number (index " +
-                             std::to_string(facts.station) +
-                             ", none in table 56): the printout leaves it blank");
+            warn("station without a call number", r.line,
+                 record_name(r) + " names a station without a call number (index " +
+                     std::to_string(facts.station) + ", none in table 56): the printout leaves it blank");
     }
 };
 
 }  // namespace
 
 void lint_kds(std::string_view name, std::string_view text, void* kds, const std::set<size_t>& skip,
-              const std::function<bool(const std::string&)>& warn) {
+              const std::function<bool(const LintWarning&)>& warn) {
     Linter l(name, warn, kds);
     KdsRecordFacts facts;
     for_record_lines(text, [&](const RecordLine& r) {

@@ -8,7 +8,14 @@
 #include <string>
 #include <string_view>
 
-// Calls warn("NAME:LINE: warning: ...") for each fault of kds, loaded from text, in line order,
-// until warn returns false; the lines of skip (statements in fault, which did not load) are not read.
+// A warning found, its kind in a few words ("call number used twice") and its line in full.
+struct LintWarning {
+    const char* kind;
+    size_t line;
+    const std::string& text;  // "NAME:LINE: warning: ..."
+};
+
+// Calls warn for each fault of kds, loaded from text, in line order, until warn returns false; the
+// lines of skip (statements in fault, which did not load) are not read.
 void lint_kds(std::string_view name, std::string_view text, void* kds, const std::set<size_t>& skip,
-              const std::function<bool(const std::string&)>& warn);
+              const std::function<bool(const LintWarning&)>& warn);

@@ -76,6 +76,8 @@ constexpr OptionDef kOptions[] = {
     {"--title",    "TEXT",   false,  nullptr,          "search: cells of column title TEXT ('*' and '?' match any)"},
     {"--entity",   "N",      false,  nullptr,          "search: cells of station, trunk or row N as printed"},
     {"--all-versions", nullptr, false, nullptr,        "search: every version, not only the last of each installation"},
+    {"--all-warnings", nullptr, false, nullptr,        "every warning in full, not only the first 100 and a count\n"
+                                                       "of each kind of the others"},
 };
 
 // What --quiet does in check: the lines that the table's row gives diff do not apply.
@@ -123,7 +125,7 @@ constexpr Command kCommands[] = {
      kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",
-     "--strict --quiet",
+     "--strict --all-warnings --quiet",
                                                        false,
      "every error and warning of each KDS, and a summary",
      kCheckExitStatus, kCheckHelp},

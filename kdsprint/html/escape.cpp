@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "utf8.h"
+
 namespace {
 
 constexpr bool is_ascii_alnum(char c) {
@@ -11,7 +13,7 @@ constexpr bool is_ascii_alnum(char c) {
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
+    const auto put_ascii = [&out](char c) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -21,11 +23,12 @@ void append_escaped(std::string& out, std::string_view text) {
             default:
                 if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
                     c == 0x7F)
-                    out += "\xEF\xBF\xBD";
+                    out += kReplacementCharacter;
                 else
                     out += c;
         }
-    }
+    };
+    for_utf8(text, put_ascii, [&out](std::string_view run) { out += run; });
 }
 
 std::string escaped(std::string_view text) {
@@ -37,15 +40,16 @@ std::string escaped(std::string_view text) {
 
 std::string css_string(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        if (is_ascii_alnum(c) || c == ' ' || static_cast<unsigned char>(c) >= 0x80) {
+    const auto put_ascii = [&out](char c) {
+        if (is_ascii_alnum(c) || c == ' ') {
             out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\%X ", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            out += hex;
+            return;
         }
-    }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\%X ", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out += hex;
+    };
+    for_utf8(text, put_ascii, [&out](std::string_view run) { out += run; });
     return out;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "utf8.h"
+
 std::string json_string(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    const auto put_ascii = [&out](char c) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -20,7 +22,8 @@ std::string json_string(std::string_view text) {
                 std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(static_cast<unsigned char>(c)));
                 out += escape;
         }
-    }
+    };
+    for_utf8(text, put_ascii, [&out](std::string_view run) { out += run; });
     return out + "\"";
 }
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.
+// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped, a byte
+// of no well-formed UTF-8 sequence (a file name's byte in another encoding) as U+FFFD.
 std::string json_string(std::string_view text);
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line end.
 std::string csv_field(std::string_view text);

@@ -3,6 +3,7 @@
 // the changes view (delta_changes.cpp), which shows both sides.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -313,10 +314,14 @@ void write_second_line(HeadingMemory& headings, const RunState& second) {
     put_line(second.line);
 }
 
+// A file that cannot be dated is shown undated: its reason is no failure of the call, and errno
+// stays as the caller had it.
 void file_date_time(const char* file_name, DateTimeTexts& texts) {
     struct stat info = {};
-    if (file_name == nullptr || stat(file_name, &info) != 0) return;
-    date_time_at(info.st_mtime, texts);
+    const int caller_errno = errno;
+    const bool dated = file_name != nullptr && stat(file_name, &info) == 0;
+    errno = caller_errno;
+    if (dated) date_time_at(info.st_mtime, texts);
 }
 
 void now_date_time(DateTimeTexts& texts) {

@@ -33,14 +33,17 @@ int guarded(Print print) {
     }
 }
 
-// print(), unless another printout runs: then 0 and errno EBUSY, with nothing written.
+// print(), unless another printout runs: then 0 and errno EBUSY, with nothing written. A call that
+// succeeds leaves errno as the caller had it, whatever the system calls on its way set.
 template <typename Print>
 int exclusive(Print print) {
     if (g_busy.exchange(true, std::memory_order_acquire)) {
         errno = EBUSY;
         return 0;
     }
+    const int caller_errno = errno;
     const int result = guarded(print);
+    if (result != 0) errno = caller_errno;
     g_busy.store(false, std::memory_order_release);
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kds_fixture.h"
 
@@ -151,6 +152,24 @@ TEST(KdsCharset, AtMostTenUtf8Warnings) {
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 10);
     EXPECT_NE(all.find("fixture:6: warning: 'bytes:\"ü\"'"), std::string::npos) << all;
     EXPECT_EQ(all.find("fixture:7:"), std::string::npos) << all;
+}
+
+// Printed in another language, a letter its code page lacks is warned of for the first ten lines
+// that have one, and then once for all the others: what a load keeps stays small.
+TEST(KdsCharset, AtMostTenLinesOfLettersTheLanguageLacks) {
+    std::string text = "kds 1\ncharset utf-8\n";
+    for (int i = 1; i <= 5000; ++i) text += "record 55 " + std::to_string(i) + " - : str:\"\u0416\"\n";
+    char error[256] = "";
+    void* kds = dtb_parse_in(text.data(), text.size(), "x.kds", 0, error, sizeof error);
+    ASSERT_NE(kds, nullptr) << error;
+    std::vector<std::string> all;
+    for (size_t n = 0; const char* w = dtb_warning(kds, n); ++n) all.emplace_back(w);
+    dtb_close(kds);
+    ASSERT_EQ(all.size(), 11u);
+    EXPECT_EQ(all[9].rfind("x.kds:12: warning: record 55 10 -: ", 0), 0u) << all[9];
+    EXPECT_EQ(all[10],
+              "x.kds:13: warning: 4990 more lines from here on have letters that CP1252, the code page "
+              "of language 0 (brd), lacks: printed as '?'");
 }
 
 TEST(KdsCharset, WarnsOfALanguageTheTextsDoNotHave) {

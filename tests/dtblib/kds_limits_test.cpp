@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -108,9 +109,10 @@ TEST(KdsLimits, FilesAboveTheSizeLimitAreRefusedUnread) {
     unlink(big.c_str());
 }
 
-// Endless input under a memory limit: the load fails with a message, and the host goes on. In a
-// child process of its own, as the limit is the process's; not under AddressSanitizer, whose
-// runtime needs more address space than any such limit leaves.
+// Endless input under a memory limit: the load fails with a message, and the host goes on. The
+// input is blank lines without end from a pipe, so that no line is too long. In a child process of
+// its own, as the limit is the process's; not under AddressSanitizer, whose runtime needs more
+// address space than any such limit leaves.
 TEST(KdsLimits, EndlessInputRunsOutOfMemoryWithAMessage) {
 #ifdef KDSPRINT_UNDER_ASAN
     GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
@@ -120,10 +122,21 @@ TEST(KdsLimits, EndlessInputRunsOutOfMemoryWithAMessage) {
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
+        int lines[2];
+        if (pipe(lines) != 0) _exit(2);
+        if (fork() == 0) {  // the endless writer, until the reader has gone
+            close(lines[0]);
+            const std::string blank(65536, '\n');
+            while (write(lines[1], blank.data(), blank.size()) > 0) {
+            }
+            _exit(0);
+        }
+        close(lines[1]);
         const rlimit limit{rlim_t(192) << 20, rlim_t(192) << 20};
         setrlimit(RLIMIT_AS, &limit);
         char error[256] = "";
-        void* kds = dtb_open("/dev/zero", error, sizeof error);
+        const std::string path = "/dev/fd/" + std::to_string(lines[0]);
+        void* kds = dtb_open(path.c_str(), error, sizeof error);
         const bool written = write(ends[1], error, std::strlen(error)) >= 0;
         _exit(kds == nullptr && written ? 0 : 1);
     }
@@ -136,8 +149,85 @@ TEST(KdsLimits, EndlessInputRunsOutOfMemoryWithAMessage) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(message, "/dev/zero: out of memory");
+    EXPECT_TRUE(message.starts_with("/dev/fd/") && message.ends_with(": out of memory")) << message;
 #endif
+}
+
+// A line longer than any statement ends the load at that line, whether the text is in memory, in a
+// file or endless (/dev/zero: a line that never ends); a line of the longest length still loads.
+TEST(KdsLimits, ALineLongerThanAnyStatementIsRefusedAtIt) {
+    const std::string longest = "kds 1\n#" + std::string(65535, 'x') + "\r\nrecord 1 2 3 : 01\n";
+    const std::string message = ":3: a line longer than 65536 bytes, more than any statement: not KDS text";
+    char error[256] = "";
+    void* kds = dtb_parse(longest.data(), longest.size(), "x.kds", error, sizeof error);
+    EXPECT_NE(kds, nullptr) << error;
+    dtb_close(kds);
+    const std::string text = "kds 1\n# fine\n#" + std::string(65536, 'x') + "\nrecord 1 2 3 : 01\n";
+    EXPECT_EQ(dtb_parse(text.data(), text.size(), "x.kds", error, sizeof error), nullptr);
+    EXPECT_EQ(error, "x.kds" + message);
+    // The check names it and goes on with the lines after it.
+    std::string reported;
+    size_t errors = 0;
+    const auto report = [](void* user, const char* line) {
+        *static_cast<std::string*>(user) += line + std::string("\n");
+    };
+    dtb_close(dtb_check(text.data(), text.size(), "x.kds", 20, report, &reported, &errors));
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(reported, "x.kds" + message + "\n");
+    // A file: the line of 64 MB is refused when its first 64 KiB have passed, the rest unread.
+    const std::string path = temp_path("long.kds");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "kds 1\n# fine\n";
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i) file << block;
+        file << "\n";
+    }
+    EXPECT_EQ(dtb_open(path.c_str(), error, sizeof error), nullptr);
+    EXPECT_EQ(error, path + message);
+    unlink(path.c_str());
+    // Endless input: a line without end from a pipe, and /dev/zero, whose NUL bytes are no text.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(ends[0]);
+        const std::string block(65536, 'x');
+        while (write(ends[1], block.data(), block.size()) > 0) {
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    const std::string endless = "/dev/fd/" + std::to_string(ends[0]);
+    EXPECT_EQ(dtb_open(endless.c_str(), error, sizeof error), nullptr);
+    close(ends[0]);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(error, endless + ":1: a line longer than 65536 bytes, more than any statement: not KDS text");
+    EXPECT_EQ(dtb_open("/dev/zero", error, sizeof error), nullptr);
+    EXPECT_STREQ(error, "/dev/zero:1: not a KDS text file: it holds a NUL byte, as binary files do");
+}
+
+// A binary file (a NUL byte: text holds none) is said to be no KDS text once, not line by line.
+TEST(KdsLimits, BinaryInputIsNoKdsTextFile) {
+    const std::string elf = std::string(
+                                "\x7F"
+                                "ELF\x02\x01\x01\0\0\0",
+                                10) +
+                            "\n\x01\x02 record\n\xFF\xFE\n";
+    char error[256] = "";
+    EXPECT_EQ(dtb_parse(elf.data(), elf.size(), "a.out", error, sizeof error), nullptr);
+    EXPECT_STREQ(error, "a.out:1: not a KDS text file: it holds a NUL byte, as binary files do");
+    std::string reported;
+    size_t errors = 0;
+    const auto report = [](void* user, const char* line) {
+        *static_cast<std::string*>(user) += line + std::string("\n");
+    };
+    dtb_close(dtb_check(elf.data(), elf.size(), "a.out", 20, report, &reported, &errors));
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(reported, "a.out:1: not a KDS text file: it holds a NUL byte, as binary files do\n");
+    const std::string later = std::string("kds 1\nrecord 1 2 3 : 01\n# a\0b\n", 28);
+    EXPECT_EQ(dtb_parse(later.data(), later.size(), "x.kds", error, sizeof error), nullptr);
+    EXPECT_STREQ(error, "x.kds:3: not a KDS text file: it holds a NUL byte, as binary files do");
 }
 
 // After a fast load fails, the checking load names the first fault by its line, whether the repeated

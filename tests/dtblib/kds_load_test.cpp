@@ -121,7 +121,8 @@ TEST(KdsLoad, FaultsNameTheLineAndWhatIsWrong) {
          "fixture:2: ", "keyed payload of 25 bytes is longer than 24"},
         // line counting: comments, blank lines and CR LF ends count as lines
         {kHeader + "# comment\r\n\r\n  \t\nbogus\r\n", "fixture:5: ", "unknown statement 'bogus'"},
-        {kHeader + "rec" + '\0' + "ord 1 - - : 00\n", "fixture:2: ", "unknown statement 'rec\\x00ord'"},
+        {kHeader + "rec" + '\0' + "ord 1 - - : 00\n",
+         "fixture:2: ", "not a KDS text file: it holds a NUL byte"},
     };
     for (const Case& c : cases) {
         Kds kds(c.text);
@@ -248,13 +249,18 @@ TEST(KdsLoad, HostileInputNeverBreaksTheLoader) {
         }
         dtb_close(kds);
     }
+    // The longest line: many tokens, many quotes.
     std::string huge = "kds 1\nrecord 1 - - :";
-    for (int i = 0; i < 200000; ++i) huge += " ff";
+    while (huge.size() < 6 + 65536 - 3) huge += " ff";
     Kds many_tokens(huge);
-    EXPECT_EQ(many_tokens.error(), "fixture:2: record payload of 200000 bytes is longer than 104");
-    Kds many_quotes("kds 1\nrecord 2 - - : str:" + std::string((1 << 20) + 1, '"') + "\n");
+    EXPECT_EQ(many_tokens.error(), "fixture:2: record payload of 21840 bytes is longer than 104");
+    Kds many_quotes("kds 1\nrecord 2 - - : str:" + std::string(65536 - 19, '"') + "\n");
     EXPECT_EQ(many_quotes.error().rfind("fixture:2: unterminated quote in 'str:\"\"\"", 0), 0u)
         << many_quotes.error();
+    // One byte more is no statement at all.
+    Kds longer(huge + " ff");
+    EXPECT_EQ(longer.error(),
+              "fixture:2: a line longer than 65536 bytes, more than any statement: not KDS text");
 }
 
 }  // namespace

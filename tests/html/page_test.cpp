@@ -21,6 +21,15 @@ TEST(Escape, MarkupAndControlCharacters) {
         {"a\x01z\x7F", "a\xEF\xBF\xBDz\xEF\xBF\xBD"},  // no control character may stand in a page
         {"tab\tline\n", "tab\tline\n"},
         {"M\xC3\xBCller", "M\xC3\xBCller"},
+        // Bytes of no UTF-8 sequence: a Latin-1 name, a lone continuation byte, a cut sequence, an
+        // overlong form, a surrogate, beyond U+10FFFF; each byte U+FFFD, the rest kept.
+        {"caf\xE9.kds", "caf\xEF\xBF\xBD.kds"},
+        {"\x80" "a", "\xEF\xBF\xBD" "a"},
+        {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE2\x82\xAC \xF0\x9F\x93\x9E", "\xE2\x82\xAC \xF0\x9F\x93\x9E"},  // euro sign, telephone
     };
     for (const Case& c : cases) EXPECT_EQ(escaped(c.in), c.out) << c.in;
 }
@@ -31,6 +40,7 @@ TEST(Escape, CssStringCannotEndTheStringOrTheStyle) {
     EXPECT_EQ(css_string("</style>"), "\\3C \\2F style\\3E ");
     EXPECT_EQ(css_string("\n"), "\\A ");
     EXPECT_EQ(css_string("M\xC3\xBCller"), "M\xC3\xBCller");
+    EXPECT_EQ(css_string("caf\xE9"), "caf\xEF\xBF\xBD");
 }
 
 TEST(Escape, IdPart) {

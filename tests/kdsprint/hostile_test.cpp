@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,87 @@ TEST_F(Hostile, EndlessInputUnderAMemoryLimitFailsWithAMessage) {
 #ifdef KDSPRINT_UNDER_ASAN
     GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
 #else
+    // Blank lines without end, from a pipe: no line is too long.
+    ASSERT_EQ(mkfifo(path("endless").c_str(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int fd = open(path("endless").c_str(), O_WRONLY);
+        const std::string blank(65536, '\n');
+        std::signal(SIGPIPE, SIG_DFL);
+        while (fd >= 0 && ::write(fd, blank.data(), blank.size()) > 0) {
+        }
+        _exit(0);
+    }
     RunSetup limited;
     limited.memory_limit = kMemoryLimit;
-    const Result r = run("check /dev/zero", limited);
+    limited.in = path("endless");
+    const Result r = run("check -", limited);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "kdsprint: /dev/zero: out of memory\n");
+    EXPECT_EQ(r.err, "kdsprint: <stdin>: out of memory\n");
 #endif
+}
+
+// A line longer than any statement is refused as soon as it has passed that length, with its
+// number: endless input (/dev/zero, as a file or as standard input) and a file of a 64 MB line.
+TEST_F(Hostile, ALineLongerThanAnyStatementIsRefusedAtIt) {
+    const std::string too_long = ": a line longer than 65536 bytes, more than any statement: not KDS text\n";
+    {
+        std::ofstream file(path("long.kds"), std::ios::binary);
+        file << "kds 1\n# a line of 64 MB follows\n";
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i) file << block;
+        file << "\nrecord 1 2 3 : 01\n";
+    }
+    // A line without end from a pipe; /dev/zero, whose NUL bytes are no text.
+    ASSERT_EQ(mkfifo(path("endless").c_str(), 0600), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        std::signal(SIGPIPE, SIG_IGN);  // a reader that has gone: the next one opens it again
+        const std::string block(65536, 'x');
+        for (int fd; (fd = open(path("endless").c_str(), O_WRONLY)) >= 0; close(fd))
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+        _exit(0);
+    }
+    RunSetup endless, zero;
+    endless.in = path("endless");
+    zero.in = "/dev/zero";
+    const std::string binary = ": not a KDS text file: it holds a NUL byte, as binary files do\n";
+    struct Case {
+        const char* args;
+        RunSetup setup;
+        std::string err;
+    } const cases[] = {
+        {"print long.kds", {}, "kdsprint: long.kds:3" + too_long},
+        {"check long.kds", {}, "kdsprint: long.kds:3" + too_long},
+        {"print -", endless, "kdsprint: <stdin>:1" + too_long},
+        {"diff long.kds -", endless, "kdsprint: long.kds:3" + too_long},
+        {"print /dev/zero", {}, "kdsprint: /dev/zero:1" + binary},
+        {"check -", zero, "kdsprint: <stdin>:1" + binary},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args, c.setup);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+}
+
+// A binary file (the command itself) is no KDS text: said once, with no line of its bytes.
+TEST_F(Hostile, ABinaryFileIsSaidOnceToBeNoKdsText) {
+    const std::string binary = KDSPRINT_BIN;
+    for (const char* command : {"check", "print"}) {
+        const Result r = run(std::vector<std::string>{command, binary}, {});
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_EQ(r.err, "kdsprint: " + binary +
+                             ":1: not a KDS text file: it holds a NUL byte, as binary files do\n")
+            << command;
+    }
 }
 
 // Blank lines and comments reserve no room for records: a file of them loads in the memory that

@@ -1,10 +1,36 @@
 // kdsprint html as a script runs it: the page of a KDS in its language, the change page, and no
 // page at all on an input error. The page in a browser: tests/html/browser_test.py.
 #include "cli_fixture.h"
+#include "utf8.h"
+#include "views/records.h"
 
 namespace {
 
 class Html : public Cli {};
+
+bool well_formed_utf8(std::string_view text) {
+    for (size_t at = 0, n; at < text.size(); at += n)
+        if ((n = utf8_sequence(text.substr(at))) == 0) return false;
+    return true;
+}
+
+// A file name in Latin-1 (as an older system wrote it) is no UTF-8: the page says U+FFFD for its byte.
+TEST_F(Html, FileNameOfNoUtf8GivesAWellFormedPage) {
+    const std::string latin1 = write("caf\xE9.kds", sample_text());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"html", latin1}, std::vector<std::string>{"html", latin1, latin1}}) {
+        const Result page = run(args, {});
+        ASSERT_EQ(page.status, 0) << page.err;
+        EXPECT_TRUE(well_formed_utf8(page.out)) << args.size();
+        EXPECT_NE(page.out.find("caf\xEF\xBF\xBD.kds"), std::string::npos) << args.size();
+    }
+}
+
+TEST(JsonString, EveryByteOfNoUtf8SequenceIsUFFFD) {
+    EXPECT_EQ(json_string("caf\xE9\x01\"\\"), "\"caf\xEF\xBF\xBD\\u0001\\\"\\\\\"");
+    EXPECT_EQ(json_string("\xE2\x82\xAC\xE2\x82"), "\"\xE2\x82\xAC\xEF\xBF\xBD\xEF\xBF\xBD\"");
+    EXPECT_EQ(json_string("M\xC3\xBCller"), "\"M\xC3\xBCller\"");
+}
 
 TEST_F(Html, PageOfAPrintoutInItsLanguage) {
     const std::string sample = std::string(KDSPRINT_SOURCE) + "/examples/sample.kds";

@@ -7,6 +7,7 @@
 
 #include "cli_fixture.h"
 #include "external/langtab.h"
+#include "warning_tally.h"
 
 namespace {
 
@@ -333,12 +334,56 @@ TEST_F(Kdsprint, PrintShowsTheFirstTenWarningsAndPointsToCheck) {
     EXPECT_EQ(print.status, 0);
     EXPECT_EQ(std::count(print.err.begin(), print.err.end(), '\n'), 11) << print.err;
     EXPECT_NE(print.err.find("many.kds:11: warning: record 171 9 -"), std::string::npos) << print.err;
-    EXPECT_TRUE(print.err.ends_with(
-        "kdsprint: many.kds: more than 10 warnings; 'kdsprint check many.kds' lists them all\n"))
+    EXPECT_TRUE(
+        print.err.ends_with("kdsprint: many.kds: more than 10 warnings; 'kdsprint check --all-warnings "
+                            "many.kds' lists them all\n"))
         << print.err;
     const Result check = run("check many.kds");
     EXPECT_EQ(std::count(check.err.begin(), check.err.end(), '\n'), 12) << check.err;
     EXPECT_NE(check.out.find("; 12 warnings"), std::string::npos) << check.out;
+}
+
+// check shows the first 100 warnings in full and counts the others by kind; --all-warnings shows
+// every one, --quiet none; the summary counts them all.
+TEST_F(Kdsprint, CheckShowsTheFirstWarningsAndCountsTheOthersByKind) {
+    std::string kds = "kds 1\n";
+    for (int station = 0; station < 376; ++station) {
+        kds += "record 56 " + std::to_string(station) + " - : cells:\"100\"\n";
+        kds += "record 171 " + std::to_string(station) + " - : u16:99\n";
+    }
+    write("many.kds", kds);
+    const Result check = run("check many.kds");
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("; 751 warnings\n"), std::string::npos) << check.out;  // 375 + 376
+    EXPECT_EQ(std::count(check.err.begin(), check.err.end(), '\n'), 101);
+    EXPECT_TRUE(
+        check.err.ends_with("kdsprint: many.kds: 651 more warnings not shown: 326 value none of the choices, "
+                            "325 call number used twice; 'kdsprint check --all-warnings many.kds' "
+                            "shows them all\n"))
+        << check.err.substr(check.err.size() - std::min<size_t>(check.err.size(), 400));
+    const Result all = run("check --all-warnings many.kds");
+    EXPECT_EQ(all.out, check.out);
+    EXPECT_EQ(std::count(all.err.begin(), all.err.end(), '\n'), 751);
+    EXPECT_TRUE(all.err.starts_with(check.err.substr(0, check.err.rfind("kdsprint: many.kds: 651"))));
+    const Result quiet = run("check --quiet many.kds");
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, check.out);
+}
+
+// What check keeps of two million warnings: a count for each kind, not the warnings.
+TEST(WarningTally, KeepsACountPerKindWhateverTheirNumber) {
+    WarningTally tally(false);
+    size_t shown = 0;
+    const char* kinds[] = {"call number used twice", "value none of the choices", "load warning"};
+    for (size_t i = 0; i < 2'000'000; ++i) shown += tally.take(kinds[i % 3]);
+    EXPECT_EQ(shown, WarningTally::kShown);
+    EXPECT_EQ(tally.total(), 2'000'000u);
+    EXPECT_EQ(tally.left_out(), 2'000'000u - WarningTally::kShown);
+    ASSERT_EQ(tally.kinds().size(), 3u);
+    EXPECT_EQ(tally.kinds()[0].second + tally.kinds()[1].second + tally.kinds()[2].second, tally.left_out());
+    WarningTally all(true);
+    for (size_t i = 0; i < 1000; ++i) EXPECT_TRUE(all.take("x"));
+    EXPECT_TRUE(all.kinds().empty());
 }
 
 TEST_F(Kdsprint, TextsListsEveryTextIdOfALanguage) {

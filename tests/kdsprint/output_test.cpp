@@ -140,4 +140,33 @@ TEST_F(Output, OnATerminalTheOutputGoesThroughThePager) {
     EXPECT_NE(on_terminal(dir_, {"print", "s.kds"}, "").find("Müller"), std::string::npos);
 }
 
+// A pager that cannot start: the printout on the terminal all the same, and why, once.
+TEST_F(Output, APagerThatCannotStartLeavesTheOutputOnTheTerminal) {
+    write("s.kds", sample_text());
+    write("not-executable", "#!/bin/sh\n");
+    for (const char* pager : {"nonexistent", "nonexistent -R", "./not-executable"}) {
+        const std::string shown = on_terminal(dir_, {"print", "s.kds"}, pager);
+        EXPECT_NE(shown.find("M\xC3\xBCller"), std::string::npos) << pager;
+        const size_t said = shown.find("kdsprint: cannot start the pager '" + std::string(pager) + "': ");
+        EXPECT_NE(said, std::string::npos) << pager << "\n" << shown.substr(0, 300);
+        EXPECT_EQ(shown.find("cannot start the pager", said + 30), std::string::npos) << pager;
+    }
+}
+
+// A warning about the KDS written while the pager has the terminal would be hidden by its screen:
+// it comes after the pager has quit.
+TEST_F(Output, AWarningComesAfterThePagerHasQuit) {
+    std::string text = sample_as_written();
+    text += "record 10 0 - : 63\n";  // a language above the last: one warning
+    text.replace(text.find("record 10 0 - : "), 0, "# ");
+    write("w.kds", text);
+    write("pager", "#!/bin/sh\nsed 's/^/paged: /'\n");
+    std::filesystem::permissions(path("pager"), std::filesystem::perms::owner_all);
+    const std::string shown = on_terminal(dir_, {"print", "w.kds"}, "./pager");
+    const size_t warning = shown.find("warning: language 99 in table 10");
+    ASSERT_NE(warning, std::string::npos) << shown.substr(0, 500);
+    EXPECT_GT(warning, shown.rfind("paged: "));
+    EXPECT_EQ(shown.find("cannot start"), std::string::npos);
+}
+
 }  // namespace
