@@ -2,6 +2,7 @@
 // and options are rows of the two tables below; each command's code is in a file of its own.
 #include <iterator>
 
+#include "archive/archive_command.h"
 #include "changes/diff_command.h"
 #include "cli.h"
 #include "commands.h"
@@ -23,7 +24,7 @@ constexpr OptionDef kOptions[] = {
     {"--codepage", nullptr,  true,   nullptr,          "the exact bytes a host gets, not UTF-8 text\n"
                                                        "in the code page of the printout's language"},
     {"--utf8",     nullptr,  false,  nullptr,          "UTF-8 text (the default; undoes an earlier --codepage)"},
-    {"--quiet",    nullptr,  true,   nullptr,          "no warnings about the KDS on standard error\n"
+    {"--quiet",    nullptr,  false,  nullptr,          "no warnings about the KDS on standard error\n"
                                                        "diff and changes: no output at all, only the exit status"},
     {"-q",         nullptr,  false,  nullptr,          "the same as --quiet"},
     {"--no-pager", nullptr,  true,   nullptr,          "write to the terminal directly, not through the pager"},
@@ -60,6 +61,21 @@ constexpr OptionDef kOptions[] = {
                                                        "kdsprint export --format csv office.kds -o office.csv"},
     {"--all",      nullptr,  false,  nullptr,          "also the entries that hold no value"},
     {"--strict",   nullptr,  false,  nullptr,          "warnings fail the check too: exit status 1"},
+    {"--store",    "STORE",  false,  nullptr,          "the archive: a SQLite file, or postgresql://HOST/DB (the password\n"
+                                                       "through ~/.pgpass or PGPASSWORD); default $KDSPRINT_ARCHIVE, else\n"
+                                                       "~/.local/share/kdsprint/archive.sqlite"},
+    {"--site",     "NAME",   false,  nullptr,          "add: the installation's name in the archive (default: its system\n"
+                                                       "name); search: only installations NAME ('*' and '?' match any)"},
+    {"--by",       "WHO",    false,  nullptr,          "who made the version added"},
+    {"--ticket",   "ID",     false,  nullptr,          "the ticket or order of the version added"},
+    {"--note",     "TEXT",   false,  nullptr,          "a note on the version added"},
+    {"--since",    "DATE",   false,  nullptr,          "changes since the version in effect at DATE (UTC, 2026-03-14 or\n"
+                                                       "2026-03-14T09:30)"},
+    {"--since-by", "WHO",    false,  nullptr,          "changes since the last version WHO added"},
+    {"--path",     "DIGITS", false,  nullptr,          "search: cells of menu path DIGITS (1617)"},
+    {"--title",    "TEXT",   false,  nullptr,          "search: cells of column title TEXT ('*' and '?' match any)"},
+    {"--entity",   "N",      false,  nullptr,          "search: cells of station, trunk or row N as printed"},
+    {"--all-versions", nullptr, false, nullptr,        "search: every version, not only the last of each installation"},
 };
 
 // What --quiet does in check: the lines that the table's row gives diff do not apply.
@@ -122,6 +138,11 @@ constexpr Command kCommands[] = {
                                                        false,
      "one HTML page of KDS, or of the change from OLD to NEW",
      kHtmlExitStatus, kHtmlHelp},
+
+    {"archive",   run_archive,   1, kAnyNumber, "COMMAND...",
+     "--store --site --by --ticket --note --since --since-by --path --title --entity --all-versions --format --color --quiet -o",
+                                                       true,
+     "versions of every installation: add, show, log, changes, search, html"},
 
     {"languages", run_languages, 0, 0,          "",
      "",

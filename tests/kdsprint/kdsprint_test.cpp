@@ -86,14 +86,15 @@ TEST_F(Kdsprint, UsageErrorsSayWhatIsWrongAndExit2) {
         {"", "missing command", ""},
         {"frobnicate",
          "unknown command 'frobnicate' (commands: print, export, diff, changes, check, texts, html, "
-         "languages, "
+         "archive, languages, "
          "help)",
          ""},
         {"pritn A", "unknown command 'pritn'; did you mean 'print'?", ""},
         {"chek A", "unknown command 'chek'; did you mean 'check'?", ""},
         {"help prnt", "unknown command 'prnt'; did you mean 'print'?", ""},
         {"--bogus",
-         "unknown option '--bogus' (commands: print, export, diff, changes, check, texts, html, languages, "
+         "unknown option '--bogus' (commands: print, export, diff, changes, check, texts, html, archive, "
+         "languages, "
          "help)",
          ""},
         {"--utf8 print A", "options go after the command: kdsprint print --utf8 A", ""},
