@@ -1,6 +1,7 @@
 // The corpus: generated installations whose printouts and difference printouts are compared byte
-// for byte with the expected ones in tests/corpus/expected, and a check that together they use
-// every print item's body, every header row and every rendering of the catalogue.
+// for byte with the expected ones in tests/corpus/expected, and, where the library's code has its
+// use counters (KDSPRINT_TRACE), a check that together they use every print item's body, every
+// header row and every rendering of the catalogue.
 //
 // With KDSPRINT_CORPUS_WRITE=1 in the environment the tests write the expected printouts of the
 // current code instead of comparing (scripts/regen-corpus does that).
@@ -157,6 +158,7 @@ std::string line_at(const std::string& text, size_t offset) {
     return text.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
 }
 
+#ifdef KDSPRINT_TRACE
 // The item line that wrote the byte at offset: by position in a printout (its item lines follow one
 // another), by content in a difference printout (it writes some of them after its title).
 const trace::ItemLine* item_line_at(const Case& c, const std::string& text, size_t offset) {
@@ -175,15 +177,25 @@ const trace::ItemLine* item_line_at(const Case& c, const std::string& text, size
     return nullptr;
 }
 
+// ", print item N index I" of the byte at offset, as the counters kept the item lines.
+std::string item_at(const Case& c, const std::string& text, size_t offset) {
+    const trace::ItemLine* item = item_line_at(c, text, offset);
+    return item ? ", print item " + std::to_string(item->item) + " index " + std::to_string(item->index)
+                : std::string();
+}
+#else
+std::string item_at(const Case&, const std::string&, size_t) { return {}; }
+#endif
+
 class Corpus : public testing::TestWithParam<Case> {};
 
 TEST_P(Corpus, PrintoutMatchesByteForByte) {
     const Case& c = GetParam();
     const fs::path expected_path = kCorpus / "expected" / (c.name() + ".txt.gz");
-    trace::counts().lines.clear();
-    trace::counts().keep_lines = true;
+    KDSPRINT_TRACE_HOOK(counts().lines.clear());
+    KDSPRINT_TRACE_HOOK(counts().keep_lines = true);
     const std::string actual = print_case(c);
-    trace::counts().keep_lines = false;
+    KDSPRINT_TRACE_HOOK(counts().keep_lines = false);
     if (writing()) {
         std::string old;
         if (!read_gz(expected_path, old) || old != actual) {
@@ -196,14 +208,12 @@ TEST_P(Corpus, PrintoutMatchesByteForByte) {
     if (actual == expected) return;
     const auto diverge = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const size_t offset = size_t(diverge.first - actual.begin());
-    const trace::ItemLine* item = item_line_at(c, actual, std::min(offset, actual.size() - 1));
-    ADD_FAILURE()
-        << c.name() << ": line " << line_number_at(actual, offset) << " differs"
-        << (item ? ", print item " + std::to_string(item->item) + " index " + std::to_string(item->index)
-                 : std::string())
-        << "\n  expected: " << testing::PrintToString(line_at(expected, std::min(offset, expected.size())))
-        << "\n  actual:   " << testing::PrintToString(line_at(actual, std::min(offset, actual.size())))
-        << "\n  (" << actual.size() << " bytes printed, " << expected.size() << " expected)";
+    ADD_FAILURE() << c.name() << ": line " << line_number_at(actual, offset) << " differs"
+                  << item_at(c, actual, std::min(offset, actual.size() - 1)) << "\n  expected: "
+                  << testing::PrintToString(line_at(expected, std::min(offset, expected.size())))
+                  << "\n  actual:   "
+                  << testing::PrintToString(line_at(actual, std::min(offset, actual.size()))) << "\n  ("
+                  << actual.size() << " bytes printed, " << expected.size() << " expected)";
 }
 
 // The walk of a printout case: its lines concatenated, with every cell checked against its line.
@@ -254,6 +264,7 @@ std::vector<Case> printouts() {
 INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(read_manifest()), case_name);
 INSTANTIATE_TEST_SUITE_P(Generated, CorpusWalk, testing::ValuesIn(printouts()), case_name);
 
+#ifdef KDSPRINT_TRACE
 // Items whose bodies only read tables without a rendering: they print no content.
 constexpr uint16_t kOnlyReading[] = {337, 338, 373};
 
@@ -318,5 +329,7 @@ TEST(CorpusUse, EveryBodyHeaderRowAndRenderingIsUsed) {
         }
     }
 }
+
+#endif
 
 }  // namespace
