@@ -6,6 +6,7 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static)
 # Programs and DLLs in one folder, where Windows finds a program's DLLs.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 add_library(kdsprint_platform STATIC platform/windows/files.cpp platform/windows/code_page.cpp)
 # The command's files, streams and console; kdsprint/io.cpp has the messages both systems share.
