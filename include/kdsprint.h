@@ -2,6 +2,12 @@
 #ifndef KDSPRINT_H
 #define KDSPRINT_H
 
+/* The ABI: plain C functions (extern "C") in the platform's default calling convention, cdecl on
+   x86 and the one convention of x86-64 (kdsprint.dll on Windows, libkdsprint.so on Linux). File
+   names are UTF-8 on every platform; on Windows the library opens them through the wide-character
+   functions. Memory the library allocates is released by the library: a host frees nothing it is
+   handed, and each pointer stays valid as long as its function says. */
+
 /* C declarations keep the C layout. */
 /* clang-format off */
 #ifdef __cplusplus

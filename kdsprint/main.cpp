@@ -7,6 +7,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "html/html_command.h"
+#include "platform/platform.h"
 #include "views/commands.h"
 
 namespace {
@@ -161,6 +162,7 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::utf8_arguments(argc, argv);
     output_setup();
     return close_stdout(run_command_line(argc, argv, kCommands, kOptions));
 }
