@@ -13,10 +13,10 @@ namespace {
 // ORDER FORMAT: the --format names, as views::Format counts them.
 constexpr const char* kFormats[] = {"jsonl", "csv"};
 
-bool build(const Options& o, void* kds, views::Printout& printout) {
+bool build(const Options& o, const char* file, void* kds, views::Printout& printout) {
     if (views::build_printout(o.has("--short") ? 1 : 0, kds, printout)) return true;
     std::fprintf(stderr, "kdsprint: cannot walk the printout of %s: out of memory\n",
-                 shown_name(o.operands[0]).c_str());
+                 shown_name(file).c_str());
     return false;
 }
 
@@ -45,9 +45,10 @@ int run_print_view(const Options& o) {
     if (!load_kds(o, o.operands[0], kds)) return kUsage;
     const bool utf8 = output_code_page(o, kds.kds) != nullptr;
     views::Printout printout;
-    if (!build(o, kds.kds, printout)) return kWriteFailed;
+    if (!build(o, o.operands[0], kds.kds, printout)) return kWriteFailed;
     const Wanted entity = wanted_entity(o);
-    std::string shown, text;  // shown: UTF-8, for the legend; text: as written
+    std::string shown, text;         // shown: UTF-8; text: as written
+    std::vector<std::string> paths;  // the menu paths shown, for the legend
     if (entity.kind != KDS_ENTITY_NONE) {
         const auto entries = views::entries_of(printout, entity.kind, entity.number);
         if (entries.empty()) {
@@ -56,30 +57,37 @@ int run_print_view(const Options& o) {
             return kUsage;
         }
         shown = views::entity_sheet(printout, entries, o.has("--used-only"));
+        paths = views::sheet_menu_paths(entries, o.has("--used-only"));
         text = utf8 ? shown : views::to_code_page(printout, shown);
     } else {
         std::vector<size_t> lines(printout.lines.size());
         for (size_t i = 0; i < lines.size(); ++i) lines[i] = i;
         if (o.has("--used-only")) lines = views::used_lines(printout);
         shown = views::join_lines(printout, lines, true);
+        paths = views::line_menu_paths(printout, lines);
         text = utf8 ? shown : views::join_lines(printout, lines, false);
     }
     if (o.has("--menu-names")) {
-        const std::string legend = views::menu_legend(printout, shown);
+        const std::string legend = views::menu_legend(printout, paths);
         text += utf8 ? legend : views::to_code_page(printout, legend);
     }
     return write_text(o.value("-o"), text);
 }
 
+// Every KDS given, one after the other, into one stream of records.
 int run_export(const Options& o) {
-    LoadedKds kds;
-    if (!load_kds(o, o.operands[0], kds)) return kUsage;
-    views::Printout printout;
-    if (!build(o, kds.kds, printout)) return kWriteFailed;
     const char* format = o.value("--format");
     const auto f = format != nullptr && std::strcmp(format, kFormats[1]) == 0 ? views::Format::Csv
                                                                               : views::Format::JsonLines;
-    return write_text(o.value("-o"), views::export_records(printout, f, o.has("--all")));
+    std::string out = views::export_header(f);
+    for (const char* file : o.operands) {
+        LoadedKds kds;
+        if (!load_kds(o, file, kds)) return kUsage;
+        views::Printout printout;
+        if (!build(o, file, kds.kds, printout)) return kWriteFailed;
+        out += views::export_records(printout, {file, views::system_name(printout)}, f, o.has("--all"));
+    }
+    return write_text(o.value("-o"), out);
 }
 
 std::string format_fault(const char* value) {
