@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kdsprint/views/records.h"
+#include "languages.h"
 
 namespace changes {
 namespace {
@@ -170,8 +171,14 @@ void changed_values(const Pair& p, std::vector<Value>& into) {
     const Entry& o = *p.old_place->entry;
     const Entry& n = *p.new_place->entry;
     const Section& s = *p.new_place->section;
+    // The entity's number changes once, under the title of the first list that shows it.
+    const auto number_listed = [&] {
+        return std::any_of(into.begin(), into.end(), [&](const Value& v) {
+            return v.menu_path.empty() && v.old_text == o.entity && v.new_text == n.entity;
+        });
+    };
     if (has_identity(n.entity_kind) && o.entity != n.entity && !o.cells.empty() && !n.cells.empty() &&
-        o.cells[0].key && n.cells[0].key) {
+        o.cells[0].key && n.cells[0].key && !number_listed()) {
         Value v = value_of(s, n.cells[0]);
         v.old_text = o.entity, v.new_text = n.entity;
         add_once(into, std::move(v));
@@ -361,6 +368,17 @@ ChangeList compare(const Printout& old_printout, const Printout& new_printout) {
     }
     const Shared shared = shared_numbers(old_places, new_places);
     ChangeList list;
+    // The KDS's language (table 10) prints as no value, yet it is one: every text shows in it.
+    if (old_printout.language != new_printout.language) {
+        Change c;
+        c.entity = c.section = "Language";
+        c.group = order.size();
+        const auto name = [](int language) {
+            return language >= 0 && language < KDS_LANGUAGE_COUNT ? language_name(language) : "";
+        };
+        c.values.push_back({"Language", "", {}, name(old_printout.language), name(new_printout.language)});
+        list.changes.push_back(std::move(c));
+    }
     for (size_t g = 0; g < order.size(); ++g) add_group_changes(groups[order[g]], shared, g, list.changes);
     return list;
 }
@@ -385,6 +403,8 @@ std::string json_lines(const ChangeList& list) {
         out += json_string(views::entity_name(c.entity_kind));
         out += ",\"label\":";
         out += json_string(c.entity);
+        out += ",\"group\":";
+        out += std::to_string(c.group);
         out += ",\"number\":";
         out += json_string(c.number);
         out += ",\"name\":";

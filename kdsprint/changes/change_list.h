@@ -62,8 +62,9 @@ ChangeList compare(const views::Printout& old_printout, const views::Printout& n
 std::string text_line(const Change& change, bool color);
 // The lines as text, each ending in "\n"; with colour, old texts red and new ones green.
 std::string text_lines(const ChangeList& list, bool color);
-// One JSON object a line: change, entity (its kind), label, number, name, section, and per value
-// title, menu_path, menu_names (an array), old, new.
+// One JSON object a line: change, entity (its kind), label, group (lines of one entity or entry
+// share it: the summary counts them), number, name, section, and per value title, menu_path,
+// menu_names (an array), old, new.
 std::string json_lines(const ChangeList& list);
 // "3 stations added, 1 removed, 2 settings changed" (no line end), or "no differences".
 std::string summary(const ChangeList& list);

@@ -46,14 +46,6 @@ uint8_t render(const Rendering& r, uint16_t index1, uint16_t index2, uint8_t cou
     return count;
 }
 
-// Where read_field put the record of table.
-const uint8_t* read_buffer(uint32_t table) {
-    const ReadInto into = table < kSpecialReadLimit ? kReadInto[table] : ReadInto::Record;
-    return into == ReadInto::Record   ? g_print.record
-           : into == ReadInto::Amount ? g_print.amount
-                                      : g_print.keyed;
-}
-
 }  // namespace
 
 uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
@@ -63,7 +55,6 @@ uint8_t print_field(uint32_t table, uint16_t index1, uint16_t index2) {
 
 uint8_t print_unmarked_field(uint32_t table, uint16_t index1, uint16_t index2) {
     const uint8_t count = read_field(table, index1, index2);
-    if (g_print.marks.on) note_read(table, index1, index2, read_buffer(table), count);
     if (count == 0) return 0;
     const Rendering* r = find_rendering(table);
     if (r == nullptr) return count;  // read only

@@ -7,7 +7,7 @@
 
 void note_cell(Mark kind);
 void note_entity(Entity entity, uint16_t index, uint8_t at);
-// The field printer read count bytes of table at index1, index2 for the value of the last cell.
+// A record of count bytes of table at index1, index2 was read while the last cell was printed.
 void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* bytes, uint8_t count);
 // The last cell is part of the one before it, records and all.
 void note_unmark();

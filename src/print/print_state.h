@@ -73,6 +73,7 @@ struct LineMarks {
     uint8_t at[kMarksMax];
     Mark kind[kMarksMax];
     uint64_t stored[kMarksMax];  // per cell: a digest of the records its value was read from
+    uint64_t pending;            // the records read since the last cell opened, for the next one
     Entity entity;               // what the row stands for, None when the body printed no row
     uint8_t entity_at;           // the entity's number as printed: offset and size
     uint8_t entity_size;

@@ -287,12 +287,28 @@ const Span* covering(const KdsCell& cell, bool path, uint16_t index, const Headi
     return nullptr;
 }
 
-// A key cell names the entry: it takes a title, but no menu path.
-void entry_headers(KdsCell& cell, uint16_t index, const char* (&names)[kMenuMaxDepth]) {
+// A key cell names the entry: it takes a title, but no menu path. The headers are looked up at
+// column, which is the cell's own unless an empty cell before it stands at the same place.
+void entry_headers(KdsCell& cell, unsigned column, uint16_t index, const char* (&names)[kMenuMaxDepth]) {
+    KdsCell at = cell;
+    at.column = column;
     const HeadingLine* owner = nullptr;
-    if (const Span* t = covering(cell, false, index, owner)) cell.title = keep_trimmed(owner->bytes, *t);
+    if (const Span* t = covering(at, false, index, owner)) cell.title = keep_trimmed(owner->bytes, *t);
     if (cell.kind == KDS_CELL_KEY) return;
-    if (const Span* p = covering(cell, true, index, owner)) put_path(*p, cell, names);
+    if (const Span* p = covering(at, true, index, owner)) put_path(*p, cell, names);
+}
+
+// A value that printed nothing leaves the next cell at its own place, under its own title: that
+// next cell takes the title after it, where it would stand had the empty one been filled.
+unsigned column_after_empty(const KdsCell& empty, unsigned column, uint16_t index) {
+    KdsCell at = empty;
+    at.column = column;
+    const HeadingLine* owner = nullptr;
+    const Span* t = covering(at, false, index, owner);
+    if (t == nullptr) return empty.column;
+    for (const Span* o = t + 1; o < owner->spans.spans + owner->spans.count; ++o)
+        if (o->row == t->row && is_title(o->kind)) return o->column;
+    return empty.column;
 }
 
 // A setting's value cells take the line's titles in order, the last title any cells past it; a
@@ -395,6 +411,7 @@ void fill_cells(const uint8_t* bytes, uint16_t index, KdsLine& line) {
     const LineFacts& f = g_walk.facts;
     const bool own_titles = has_own_titles();
     unsigned value = 0;
+    unsigned column = 0;  // where the last cell's headers were looked up
     for (unsigned i = 0; i < f.count; ++i) {
         const CellSpan& c = f.cells[i];
         KdsCell& cell = g_walk.cells[i];
@@ -413,7 +430,10 @@ void fill_cells(const uint8_t* bytes, uint16_t index, KdsLine& line) {
         if (own_titles) {
             if (c.kind == Mark::Value) setting_headers(bytes, value++, cell, g_walk.names[i]);
         } else if (g_walk.group_open) {
-            entry_headers(cell, index, g_walk.names[i]);
+            const bool after_empty = i > 0 && f.cells[i - 1].kind == Mark::Value &&
+                                     f.cells[i - 1].width == 0 && f.cells[i - 1].offset == c.offset;
+            column = after_empty ? column_after_empty(g_walk.cells[i - 1], column, index) : c.column;
+            entry_headers(cell, column, index, g_walk.names[i]);
         }
     }
     line.cells = g_walk.cells;

@@ -266,8 +266,8 @@ HeadingFacts check_spans(const KdsLine& l, WalkCheck& w) {
     return facts;
 }
 
-// A cell's title is one its own line prints, or one its heading lines print at or before its column;
-// its path is one they print.
+// A cell's title is one its own line prints, or one its heading lines print at or before its column
+// (after an empty cell at its place, further on); its path is one they print.
 void check_cell_headers(const KdsLine& l, const HeadingFacts& own, WalkCheck& w) {
     std::vector<const HeadingFacts*> above = {&own};
     for (unsigned h = 0; h < l.heading_count; ++h) {
@@ -280,10 +280,12 @@ void check_cell_headers(const KdsLine& l, const HeadingFacts& own, WalkCheck& w)
     }
     for (unsigned i = 0; i < l.cell_count; ++i) {
         const KdsCell& c = l.cells[i];
+        // After an empty cell at its own place a cell takes the title after that one's.
+        const bool shifted = i > 0 && l.cells[i - 1].offset == c.offset;
         bool title = c.title[0] == '\0', path = c.menu_path[0] == '\0';
         for (const HeadingFacts* f : above) {
             for (const auto& [text, column] : f->titles)
-                title = title || (text == c.title && (f == &own || column <= c.column));
+                title = title || (text == c.title && (f == &own || shifted || column <= c.column));
             path = path || f->paths.contains(c.menu_path);
         }
         if (!title)
