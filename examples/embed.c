@@ -1,15 +1,15 @@
 /* Embedding the print library in a C host: loads two KDS files through the database access
- * library, prints the first (main and short script) and the difference of the two, and checks
- * every result as a host must.
+ * library, prints the first (main and short script) and the difference of the two, checks every
+ * result as a host must, and reports what the library found.
  *
- *   embed OLD.kds NEW.kds OUTDIR     writes OUTDIR/main.txt, short.txt and diff.txt; exit 0 when
- *                                    all is well, 1 when something failed (with a message)
+ *   embed OLD.kds NEW.kds OUTDIR     writes OUTDIR/main.txt, short.txt and diff.txt and reports
+ *                                    their sizes and what the difference printout counted; exit 0
+ *                                    when every call did its part, 1 when one failed (with a message)
  *
  * Build it against an installed kdsprint:
  *   cc embed.c $(pkg-config --cflags --libs kdsprint) -o embed
  * or with CMake, as examples/CMakeLists.txt does (find_package(kdsprint CONFIG)). */
 #include <stdio.h>
-#include <string.h>
 
 #include "dtblib.h"
 #include "kdsprint.h"
@@ -31,17 +31,19 @@ static long file_size(const char* path) {
     return size;
 }
 
-/* Whether the file holds text (a fixed number of bytes from its start is enough here). */
-static int file_contains(const char* path, const char* text) {
-    static char buffer[1 << 20];
+/* The lines of a file (its line ends), or -1 when it cannot be opened. */
+static long file_lines(const char* path) {
     FILE* f = fopen(path, "rb");
-    size_t n;
-    if (f == NULL) return 0;
-    n = fread(buffer, 1, sizeof buffer - 1, f);
+    long lines = 0;
+    int c;
+    if (f == NULL) return -1;
+    while ((c = getc(f)) != EOF) lines += c == '\n';
     fclose(f);
-    buffer[n] = '\0';
-    /* A printout holds no NUL bytes: strstr sees all of it. */
-    return strstr(buffer, text) != NULL;
+    return lines;
+}
+
+static void report_file(const char* what, const char* path) {
+    printf("%s: %s, %ld bytes, %ld lines\n", what, path, file_size(path), file_lines(path));
 }
 
 static void* open_kds(const char* path) {
@@ -54,6 +56,7 @@ static void* open_kds(const char* path) {
 int main(int argc, char** argv) {
     char main_out[4096], short_out[4096], diff_out[4096];
     void *old_kds, *new_kds;
+    KdsChangeCounts counts = {0, 0, 0};
     if (argc != 4) {
         fprintf(stderr, "usage: embed OLD.kds NEW.kds OUTDIR\n");
         return 2;
@@ -70,17 +73,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    printf("language of %s: %d\n", argv[1], KdsLanguage(old_kds));
+
     /* Mode 0: the main script; mode 1: the short script. Both return 1 when the file is written. */
     check(PrintKDS(0, old_kds, main_out) == 1, "PrintKDS mode 0 returns 1");
     check(PrintKDS(1, old_kds, short_out) == 1, "PrintKDS mode 1 returns 1");
-    check(file_size(short_out) > 0 && file_size(short_out) < file_size(main_out),
-          "the short printout is shorter than the main one");
-    check(file_contains(main_out, "Acme Trading"), "the main printout shows the system name");
+    check(file_size(main_out) > 0 && file_size(short_out) > 0, "both printouts hold text");
+    report_file("main printout", main_out);
+    report_file("short printout", short_out);
 
-    /* The difference printout: the second name dates the second KDS (NULL would date it now). */
-    check(PrintDeltaKDS(0, old_kds, new_kds, argv[1], argv[2], diff_out) == 1, "PrintDeltaKDS returns 1");
-    check(file_contains(diff_out, "Sales manager"), "the difference printout shows the renamed station");
-    check(!file_contains(diff_out, "Reception"), "the difference printout leaves out what did not change");
+    /* The difference printout, as PrintDeltaKDS writes it (null options), with what it counted.
+       The second name dates the second KDS (NULL would date it now). */
+    check(PrintDeltaKDSWith(0, old_kds, new_kds, argv[1], argv[2], diff_out, NULL, &counts) == 1,
+          "PrintDeltaKDSWith returns 1");
+    report_file("difference printout", diff_out);
+    if (counts.changed + counts.added + counts.removed == 0) {
+        printf("the two KDS print the same\n");
+    } else {
+        printf("entries: %u changed, %u only in %s, %u only in %s\n", counts.changed, counts.added, argv[2],
+               counts.removed, argv[1]);
+    }
 
     /* A file that cannot be created is reported by the result, not by a crash. */
     check(PrintKDS(0, old_kds, "/nonexistent-folder/printout.txt") == 0,

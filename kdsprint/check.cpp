@@ -14,6 +14,9 @@
 
 namespace {
 
+// The exit status of --strict for warnings alone; errors stay kUsage.
+constexpr int kWarned = 1;
+
 // Errors of a file reported before its check stops.
 constexpr size_t kMaxErrors = 20;
 
@@ -48,11 +51,11 @@ std::string plural(size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-// Checks one file; false when it has errors. The semantic warnings read what loaded, with the
-// statements in fault left out.
-bool check_file(const Options& o, const char* path) {
+// Checks one file: kUsage when it has errors, kWarned when --strict and it has warnings, else kOk.
+// The semantic warnings read what loaded, with the statements in fault left out.
+int check_file(const Options& o, const char* path) {
     FileText text;
-    if (!read_input(path, text)) return false;
+    if (!read_input(path, text)) return kUsage;
     const char* name = path == std::string_view("-") ? kStandardInputName : path;
     Found found;
     found.name = name;
@@ -68,21 +71,20 @@ bool check_file(const Options& o, const char* path) {
     const std::string warnings = found.warnings == 0 ? "" : "; " + plural(found.warnings, "warning");
     if (errors != 0) {
         std::printf("%s: %s%s\n", path, plural(errors, "error").c_str(), warnings.c_str());
-        return false;
+        return kUsage;
     }
     dtb_counts c{};
     dtb_count(kds.kds, &c);
     std::printf(
         "%s: ok: %zu records, %zu keyed records, %zu devices, %zu ports, %zu physical ports, country %u%s\n",
         path, c.records, c.keyed_records, c.devices, c.ports, c.phyports, c.country, warnings.c_str());
-    return true;
+    return found.warnings != 0 && o.has("--strict") ? kWarned : kOk;
 }
 
 }  // namespace
 
 int run_check(const Options& o) {
     int status = kOk;
-    for (const char* path : o.operands)
-        if (!check_file(o, path)) status = kUsage;
+    for (const char* path : o.operands) status = std::max(status, check_file(o, path));
     return status;
 }

@@ -136,8 +136,15 @@ std::string command_help(const Command& c) {
     summary[0] = char(std::toupper(uint8_t(summary[0])));
     std::string help = "Usage: " + usage_line(c) + "\n" + summary + ".\n";
     if (!c.options.empty()) help += "\nOptions:\n";
-    for (std::string_view name : words(c.options))
-        if (const OptionDef* o = find_option(name)) put_option(help, *o, false);
+    for (std::string_view name : words(c.options)) {
+        const auto own = std::find_if(c.own_help.begin(), c.own_help.end(),
+                                      [&](const OptionDef& d) { return d.name == name; });
+        if (own != c.own_help.end()) {
+            put_option(help, *own, false);
+        } else if (const OptionDef* o = find_option(name)) {
+            put_option(help, *o, false);
+        }
+    }
     if (c.pages)
         help +=
             "\nOn a terminal, the output goes through $PAGER (less -FRX when unset) unless\n"
@@ -169,19 +176,54 @@ int unknown_command(std::string_view first) {
                            shown_name(first) + " (commands: " + command_list() + ")");
 }
 
+// Options of GNU diff that a user types first, and what kdsprint diff offers in their place.
+struct ForeignOption {
+    std::string_view command, name;
+    const char* hint;
+};
+// clang-format off
+constexpr ForeignOption kForeignOptions[] = {
+    {"diff", "-u",          "; for changes both ways, old lines '- ' and new lines '+ ', use --both"},
+    {"diff", "--unified",   "; for changes both ways, old lines '- ' and new lines '+ ', use --both"},
+    {"diff", "-r",          "; it compares two KDS files, not folders: --both shows every change both ways"},
+    {"diff", "--recursive", "; it compares two KDS files, not folders: --both shows every change both ways"},
+};
+// clang-format on
+
 int unknown_option(const Options& o, std::string_view name) {
     const std::string message =
         "unknown option " + shown_name(name) + " for '" + std::string(o.command.name) + "'";
+    for (const ForeignOption& f : kForeignOptions)
+        if (f.command == o.command.name && f.name == name) return usage_error(o, message + f.hint);
     return usage_error(o, message + did_you_mean(name, words(o.command.options)));
+}
+
+// The option of the command that name stands for: itself, or as getopt_long takes it, the one long
+// option it is a prefix of ("--used" for "--used-only"). Null after a message when there is none
+// or name is a prefix of several.
+const OptionDef* command_option(const Options& o, std::string_view name, int& status) {
+    status = kUsage;
+    if (takes(o.command, name)) return status = kOk, find_option(name);
+    if (!name.starts_with("--") || name.size() < 3) return unknown_option(o, name), nullptr;
+    std::vector<std::string_view> candidates;
+    for (std::string_view option : words(o.command.options))
+        if (option.starts_with(name)) candidates.push_back(option);
+    if (candidates.size() == 1) return status = kOk, find_option(candidates[0]);
+    if (candidates.empty()) return unknown_option(o, name), nullptr;
+    std::string list;
+    for (std::string_view c : candidates) list += " '" + std::string(c) + "'";
+    usage_error(o, "option " + shown_name(name) + " is ambiguous; possibilities:" + list);
+    return nullptr;
 }
 
 // One option at argv[i], moving i past its value; kUsage after a message.
 int parse_option(Options& o, int argc, char** argv, int& i) {
     const std::string_view a = argv[i];
     const size_t equals = a.starts_with("--") ? a.find('=') : std::string_view::npos;
-    const std::string_view name = a.substr(0, equals);
-    const OptionDef* def = takes(o.command, name) ? find_option(name) : nullptr;
-    if (def == nullptr) return unknown_option(o, name);
+    int status = kOk;
+    const OptionDef* def = command_option(o, a.substr(0, equals), status);
+    if (def == nullptr) return status;
+    const std::string_view name = def->name;
     const char* value = equals != std::string_view::npos ? argv[i] + equals + 1 : nullptr;
     const bool optional = def->argument != nullptr && def->argument[0] == '[';
     if (def->argument == nullptr && value != nullptr)
@@ -354,4 +396,21 @@ const char* output_code_page(const Options& o, void* kds) {
     if (o.later("--codepage", "--utf8")) return nullptr;
     const int language = KdsLanguage(kds);
     return language_code_page(language >= 0 ? language : 0);
+}
+
+namespace {
+
+// The walk's first line is the printout's leading line end, the one the KDS asks for.
+int take_line_end(void* user, const KdsLine* line) {
+    const std::string_view bytes(line->bytes, line->size);
+    *static_cast<const char**>(user) = bytes.ends_with("\r\n") ? "\r\n" : "\n";
+    return 1;
+}
+
+}  // namespace
+
+const char* kds_line_end(void* kds) {
+    const char* end = "\r\n";
+    WalkKDS(0, kds, take_line_end, &end);
+    return end;
 }

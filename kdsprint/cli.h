@@ -35,6 +35,9 @@ struct Command {
     bool pages;
     const char* summary;
     const char* exit_status = nullptr;  // its own "Exit status: ..." line for its help; null: the common one
+    // Rows that its help shows in place of the option table's rows of the same names, where an
+    // option does something of its own in this command.
+    std::span<const OptionDef> own_help = {};
 };
 
 constexpr size_t kAnyNumber = ~size_t(0);
@@ -96,3 +99,5 @@ bool load_kds(const Options& o, const char* path, LoadedKds& into);
 // The code page to convert the output from: that of the language kds prints in (after --language),
 // or null for the exact bytes (--codepage after any --utf8).
 const char* output_code_page(const Options& o, void* kds);
+// How the lines of kds's printouts end, as its table 714 says: "\r\n" or "\n".
+const char* kds_line_end(void* kds);

@@ -27,8 +27,9 @@ int run_print(const Options& o) {
     LoadedKds kds;
     if (!load_kds(o, o.operands[0], kds)) return kUsage;
     const int mode = o.has("--short") ? 1 : 0;
-    return write_printout(o.value("-o"), output_code_page(o, kds.kds),
-                          [&](const char* file) { return PrintKDS(mode, kds.kds, file); });
+    return write_printout(
+        o.value("-o"), output_code_page(o, kds.kds),
+        [&](const char* file) { return PrintKDS(mode, kds.kds, file); }, kds_line_end(kds.kds));
 }
 
 int run_texts(const Options& o) {

@@ -6,6 +6,9 @@
 
 int run_print(const Options& o);
 int run_check(const Options& o);
+inline constexpr const char* kCheckExitStatus =
+    "Exit status: 0 no errors (with --strict, no warnings either); 1 with --strict, warnings but no\n"
+    "errors; 2 errors, a usage error, or a KDS that cannot be read.\n";
 int run_texts(const Options& o);
 int run_languages(const Options& o);
 

@@ -349,7 +349,21 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
     return kOk;
 }
 
-int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print) {
+std::string one_line_end(std::string_view text, std::string_view end) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t at = 0; at < text.size();) {
+        const size_t lf = std::min(text.find('\n', at), text.size());
+        const size_t stop = lf > at && lf < text.size() && text[lf - 1] == '\r' ? lf - 1 : lf;
+        out.append(text.substr(at, stop - at));
+        if (lf < text.size()) out.append(end);
+        at = lf + 1;
+    }
+    return out;
+}
+
+int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print,
+                   const char* line_end) {
     Destination d{};
     if (!resolve(out, d)) return report_failure("write", shown_name(out), kWriteFailed);
     const std::string target = d.kind == Destination::Stdout ? "standard output" : shown_name(out);
@@ -370,7 +384,9 @@ int write_printout(const char* out, const char* code_page, const std::function<i
         !read_fd(temp.fd(), text, SIZE_MAX))
         return report_failure("write a file in", shown_name(temp_folder()), kWriteFailed);
     temp.remove();
-    return deliver(d, target, code_page != nullptr ? to_utf8(text.view(), code_page) : text.view());
+    if (code_page == nullptr) return deliver(d, target, text.view());
+    const std::string utf8 = to_utf8(text.view(), code_page);
+    return deliver(d, target, line_end != nullptr ? one_line_end(utf8, line_end) : utf8);
 }
 
 int write_text(const char* out, std::string_view text) {

@@ -51,7 +51,11 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
 // Runs print(path) into a file and delivers the result to out (null or "-": standard output),
 // converted from code_page to UTF-8 unless that is null. An existing file at out is replaced only
 // by a complete printout. kOk, or kWriteFailed after a message.
-int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print);
+// With line_end (UTF-8 output only), every line of it ends so, as the KDS says its lines end.
+int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print,
+                   const char* line_end = nullptr);
+// text with each line end, CR LF or LF, replaced by end.
+std::string one_line_end(std::string_view text, std::string_view end);
 // Delivers text made in memory (UTF-8 already) to out as write_printout does.
 int write_text(const char* out, std::string_view text);
 

@@ -84,9 +84,18 @@ struct Linter {
     std::pmr::monotonic_buffer_resource blocks;
     std::pmr::map<std::string, size_t> call_numbers{&blocks};
     bool going = true;
+    void* kds;
 
-    Linter(std::string_view file, const std::function<bool(const std::string&)>& to)
-        : name(file), report(to) {}
+    Linter(std::string_view file, const std::function<bool(const std::string&)>& to, void* loaded)
+        : name(file), report(to), kds(loaded) {}
+
+    // A station as the technician knows it: by its call number (table 56), else by its index.
+    std::string station(unsigned index) {
+        KdsRecordFacts number;
+        if (KdsRecordFactsOf(kds, 56, index, kNoIndex, &number) == 1 && number.call_number[0] != '\0')
+            return "station " + std::string(number.call_number);
+        return "the station of index " + std::to_string(index) + ", which has no call number (table 56),";
+    }
 
     void warn(size_t line, const std::string& message) {
         if (going) going = report(std::string(name) + ":" + std::to_string(line) + ": warning: " + message);
@@ -96,21 +105,22 @@ struct Linter {
         if (facts.call_number[0] != '\0') {
             const auto [first, added] = call_numbers.emplace(facts.call_number, r.line);
             if (!added)
-                warn(r.line, "call number " + first->first + " of station " + std::to_string(r.index1) +
-                                 " is already used on line " + std::to_string(first->second) +
-                                 "; each station needs a call number of its own");
+                warn(r.line, "call number " + first->first + " is given to a second station (first on line " +
+                                 std::to_string(first->second) +
+                                 "); each station needs a call number of its own");
         }
         if (facts.name_of == KDS_ENTITY_STATION && facts.name_length > facts.name_width)
-            warn(r.line, "the name of station " + std::to_string(r.index1) + " has " +
-                             std::to_string(facts.name_length) + " characters, more than its column's " +
-                             std::to_string(facts.name_width) + ": the columns after it move right");
+            warn(r.line, "the name of " + station(r.index1) + " has " + std::to_string(facts.name_length) +
+                             " characters, more than its column's " + std::to_string(facts.name_width) +
+                             ": the columns after it move right");
         if (facts.unlisted)
             warn(r.line, record_name(r) + ": " + std::to_string(facts.value) +
                              " is none of the values of table " + std::to_string(r.table) + " (" +
                              choices(facts) + "); the printout leaves it blank");
         if (facts.station_unnumbered)
-            warn(r.line, record_name(r) + " names station " + std::to_string(facts.station) +
-                             ", which has no call number (table 56): the printout leaves it blank");
+            warn(r.line, record_name(r) + " names a station without a call number (index " +
+                             std::to_string(facts.station) +
+                             ", none in table 56): the printout leaves it blank");
     }
 };
 
@@ -118,7 +128,7 @@ struct Linter {
 
 void lint_kds(std::string_view name, std::string_view text, void* kds, const std::set<size_t>& skip,
               const std::function<bool(const std::string&)>& warn) {
-    Linter l(name, warn);
+    Linter l(name, warn, kds);
     KdsRecordFacts facts;
     for_record_lines(text, [&](const RecordLine& r) {
         if (!skip.contains(r.line) && KdsRecordFactsOf(kds, r.table, r.index1, r.index2, &facts) == 1 &&

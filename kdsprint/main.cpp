@@ -44,11 +44,14 @@ constexpr OptionDef kOptions[] = {
                                                        "every line kept is as in the printout; for example\n"
                                                        "kdsprint print --used-only office.kds"},
     {"--station",  "N",      false,  nullptr,          "every setting of station N, section by section\n"
-                                                       "N is the call number as printed; a line each:\n"
+                                                       "N is the call number as printed, or the station's name (a part\n"
+                                                       "of it names the one station whose name holds it); a line each:\n"
                                                        "'  Name [1412]  Sales # 1'; for example\n"
-                                                       "kdsprint print --station 102 office.kds"},
+                                                       "kdsprint print --station 102 office.kds\n"
+                                                       "kdsprint print --station 'Sales # 1' office.kds"},
     {"--trunk",    "N",      false,  nullptr,          "every setting of trunk N, as --station shows a station's\n"
-                                                       "N is its slot and port as printed: --trunk 0201"},
+                                                       "N is its slot and port as printed: --trunk 0201; with\n"
+                                                       "--station too, the station's sheet and then the trunk's"},
     {"--menu-names", nullptr, false, nullptr,          "end with the names of the menu paths shown\n"
                                                        "a line each, in the printout's language:\n"
                                                        "[1412]  Stations \u203A Name"},
@@ -56,7 +59,26 @@ constexpr OptionDef kOptions[] = {
                                                        "jsonl: a JSON object a line; csv: RFC 4180, a header row;\n"
                                                        "kdsprint export --format csv office.kds -o office.csv"},
     {"--all",      nullptr,  false,  nullptr,          "also the entries that hold no value"},
+    {"--strict",   nullptr,  false,  nullptr,          "warnings fail the check too: exit status 1"},
 };
+
+// What --quiet does in check: the lines that the table's row gives diff do not apply.
+constexpr OptionDef kCheckHelp[] = {
+    {"--quiet",    nullptr,  true,   nullptr,          "no warnings on standard error, only the errors\n"
+                                                       "the summary line of each KDS still counts them"},
+};
+
+// What --label and --quiet do in html: the page has no title line of its own, and is written
+// whatever --quiet.
+constexpr OptionDef kHtmlHelp[] = {
+    {"--label",    "LABEL",  false,  nullptr,          "name the KDS LABEL in the title block, not by its file name\n"
+                                                       "for a change, the first --label names OLD, the second NEW"},
+    {"--quiet",    nullptr,  true,   nullptr,          "no warnings about the KDS on standard error"},
+};
+
+constexpr const char* kHtmlExitStatus =
+    "Exit status: 0 done; 1 the output could not be written; 2 a usage or input error.\n"
+    "For OLD NEW, as diff: 0 the two KDS print the same; 1 they differ; 2 trouble.\n";
 
 constexpr Command kCommands[] = {
 //   name         run            operands: min, max, usage
@@ -85,9 +107,10 @@ constexpr Command kCommands[] = {
      kCompareExitStatus},
 
     {"check",     run_check,     1, kAnyNumber, "KDS...",
-     "--quiet",
+     "--strict --quiet",
                                                        false,
-     "every error and warning of each KDS, and a summary"},
+     "every error and warning of each KDS, and a summary",
+     kCheckExitStatus, kCheckHelp},
 
     {"texts",     run_texts,     1, 1,          "CODE",
      "--codepage --utf8 --no-pager",
@@ -95,9 +118,10 @@ constexpr Command kCommands[] = {
      "every text of language CODE as ID<TAB>text"},
 
     {"html",      run_html,      1, 2,          "KDS | OLD NEW",
-     "--short --language --quiet -o",
+     "--label --short --language --quiet -o",
                                                        false,
-     "one HTML page of KDS, or of the change from OLD to NEW"},
+     "one HTML page of KDS, or of the change from OLD to NEW",
+     kHtmlExitStatus, kHtmlHelp},
 
     {"languages", run_languages, 0, 0,          "",
      "",

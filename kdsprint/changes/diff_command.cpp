@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,33 @@ bool put_entity_summary(const Options& o, void* old_kds, void* new_kds) {
     views::Printout old_p, new_p;
     if (!build_both(o, old_kds, new_kds, old_p, new_p)) return false;
     std::fprintf(stderr, "%s\n", changes::summary(changes::compare(old_p, new_p)).c_str());
+    return true;
+}
+
+// The exact view shows what NEW has new or changed, and a removed entry as a blank row at most:
+// the line that says how many the change list finds removed, and where they show.
+bool put_removed_note(const Options& o, void* old_kds, void* new_kds) {
+    // The both-ways view counts the entries only OLD shows at a fraction of the models' cost and
+    // memory: without one there is nothing to say.
+    KdsDeltaOptions both = {};
+    both.view = KDS_DELTA_BOTH;
+    KdsChangeCounts counts = {};
+    if (PrintDeltaKDSWith(o.has("--short") ? 1 : 0, old_kds, new_kds, o.operands[0], o.operands[1], kNowhere,
+                          &both, &counts) == 1 &&
+        counts.removed == 0)
+        return true;
+    views::Printout old_p, new_p;
+    if (!build_both(o, old_kds, new_kds, old_p, new_p)) return false;
+    const auto list = changes::compare(old_p, new_p).changes;
+    const auto removed = std::count_if(
+        list.begin(), list.end(), [](const changes::Change& c) { return c.kind == changes::Kind::Removed; });
+    if (removed == 0) return true;
+    const std::string files = escaped_name(o.operands[0]) + " " + escaped_name(o.operands[1]);
+    std::fprintf(stderr,
+                 "%ld %s removed, not shown by diff (it shows what NEW has new or changed): "
+                 "'kdsprint changes %s' lists %s, 'kdsprint diff --both %s' shows %s\n",
+                 long(removed), removed == 1 ? "entry" : "entries", files.c_str(),
+                 removed == 1 ? "it" : "them", files.c_str(), removed == 1 ? "it" : "them");
     return true;
 }
 
@@ -82,10 +110,14 @@ int run_diff(const Options& o) {
         if (print(kNowhere) != 1) return report_failure("compare", shown_name(o.operands[0]), kTrouble);
         return differ(counts) ? kDiffer : kSame;
     }
-    if (write_printout(o.value("-o"), output_code_page(o, new_kds.kds), print) != kOk) return kTrouble;
+    if (write_printout(o.value("-o"), output_code_page(o, new_kds.kds), print, kds_line_end(new_kds.kds)) !=
+        kOk)
+        return kTrouble;
     if (options.view == KDS_DELTA_BOTH && differ(counts) && !put_entity_summary(o, old_kds.kds, new_kds.kds))
         return kTrouble;
     if (options.view == KDS_DELTA_BOTH && !differ(counts)) std::fprintf(stderr, "no differences\n");
+    if (options.view == KDS_DELTA_EXACT && differ(counts) && !put_removed_note(o, old_kds.kds, new_kds.kds))
+        return kTrouble;
     return differ(counts) ? kDiffer : kSame;
 }
 

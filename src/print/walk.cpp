@@ -365,6 +365,11 @@ void give_spans(const uint8_t* bytes, KdsLine& line) {
     line.span_count = own.count;
 }
 
+bool only_paths() {
+    return g_walk.own.count > 0 && std::none_of(g_walk.own.spans, g_walk.own.spans + g_walk.own.count,
+                                                [](const Span& s) { return is_title(s.kind); });
+}
+
 bool has_own_titles() {
     return std::any_of(g_walk.own.spans, g_walk.own.spans + g_walk.own.count,
                        [](const Span& s) { return is_title(s.kind); });
@@ -519,7 +524,12 @@ int visit_line(const uint8_t* all, unsigned size, unsigned base, const Cursor& a
         if (g_walk.last_heading) give_headings(line);
         keep_heading(bytes, n, item);
     }
-    g_walk.last_heading = line.kind == KDS_LINE_HEADING;
+    // A line of menu paths alone that an item of its own prints under heading lines (list 302's
+    // "[3071] [3072] [3073]") is not repeated by the difference printout, but its paths are the
+    // list's: its entries' cells take them as from a heading line.
+    const bool paths_under_headings = line.kind == KDS_LINE_OTHER && g_walk.last_heading && only_paths();
+    if (paths_under_headings) keep_heading(bytes, n, item);
+    g_walk.last_heading = line.kind == KDS_LINE_HEADING || paths_under_headings;
     fill_cells(bytes, at.current_index, line);
     line.has_values = g_walk.facts.has_values ? 1 : 0;
     give_spans(bytes, line);

@@ -312,7 +312,9 @@ int walk_line(void* user, const KdsLine* line) {
         }
     }
     const HeadingFacts own = check_spans(*line, w);
-    if (line->kind == KDS_LINE_HEADING) w.headings[std::string(line->bytes, line->size)] = own;
+    // Heading lines, and lines of menu paths alone under them, head the entries after them.
+    if (line->kind == KDS_LINE_HEADING || line->span_count > 0)
+        w.headings[std::string(line->bytes, line->size)] = own;
     check_cell_headers(*line, own, w);
     w.text.append(line->bytes, line->size);
     return w.failed ? 1 : 0;

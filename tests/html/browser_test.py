@@ -35,10 +35,11 @@ HOSTILE_STATION_NAMES = {2: '" onmouseover="', 3: "<img src=x onerror=alert(3)>"
 VISIBLE_ROWS = "Array.from(document.querySelectorAll('main tbody tr')).filter(r => r.offsetParent !== null)"
 
 
-def kdsprint(*args):
-    """Runs the command in the source folder, so that the pages name the sample as the README does."""
+def kdsprint(*args, status=0):
+    """Runs the command in the source folder, so that the pages name the sample as the README does;
+    status: its exit status expected (a change page exits 1, as diff, when the two differ)."""
     done = subprocess.run([str(KDSPRINT), *map(str, args)], capture_output=True, check=False, cwd=SOURCE)
-    if done.returncode != 0:
+    if done.returncode != status:
         raise AssertionError(f"kdsprint {' '.join(map(str, args))}: {done.returncode}: {done.stderr.decode()}")
 
 
@@ -61,7 +62,8 @@ def setUpModule():
     WORK.mkdir(parents=True, exist_ok=True)
     hostile_kds(WORK / "hostile.kds")
     kdsprint("html", SAMPLE.relative_to(SOURCE), "-o", WORK / "sample.html")
-    kdsprint("html", SAMPLE.relative_to(SOURCE), CHANGED.relative_to(SOURCE), "-o", WORK / "sample-changes.html")
+    kdsprint("html", SAMPLE.relative_to(SOURCE), CHANGED.relative_to(SOURCE), "-o", WORK / "sample-changes.html",
+             status=1)
     kdsprint("html", WORK / "hostile.kds", "-o", WORK / "hostile.html")
 
 

@@ -141,6 +141,13 @@ class Cli : public testing::Test {
     }
 };
 
+// text with its CR LF line ends as LF: the command's UTF-8 text of a KDS whose lines end in LF.
+inline std::string lf_only(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
 // A variable of the command's environment on a terminal: a null value unsets it.
 struct EnvSetting {
     const char* name;

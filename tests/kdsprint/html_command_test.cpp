@@ -29,12 +29,12 @@ TEST_F(Html, ChangePageListsTheChangesOrNone) {
     const std::string sample = std::string(KDSPRINT_SOURCE) + "/examples/sample.kds";
     const Result change =
         run("html " + sample + " " + std::string(KDSPRINT_SOURCE) + "/examples/sample-changed.kds");
-    ASSERT_EQ(change.status, 0) << change.err;
+    ASSERT_EQ(change.status, 1) << change.err;  // as diff: they differ
     EXPECT_NE(change.out.find("id=\"change-list\""), std::string::npos);
     EXPECT_NE(change.out.find("Sales manager"), std::string::npos);
     EXPECT_NE(change.out.find("<tr class=\"added\">"), std::string::npos);
     const Result same = run("html " + sample + " " + sample);
-    ASSERT_EQ(same.status, 0) << same.err;
+    ASSERT_EQ(same.status, 0) << same.err;  // the same
     EXPECT_NE(same.out.find("No changes."), std::string::npos);
     EXPECT_EQ(same.out.find("<tr class="), std::string::npos);
 }

@@ -144,7 +144,8 @@ TEST_F(Kdsprint, WritesUtf8UnlessTheCodePageIsAskedFor) {
     EXPECT_NE(utf8.out.find("Müller"), std::string::npos);
     EXPECT_EQ(exact.out.find("Müller"), std::string::npos);
     EXPECT_NE(exact.out.find("M\xFCller"), std::string::npos);
-    EXPECT_TRUE(utf8.out == from_code_page(exact.out, "CP1252"));
+    // The library's bytes, in UTF-8 with one line end throughout (the sample's: LF)
+    EXPECT_TRUE(utf8.out == lf_only(from_code_page(exact.out, "CP1252")));
     EXPECT_TRUE(run("print --utf8 s.kds").out == utf8.out);
     EXPECT_TRUE(run("print --utf8 --codepage s.kds").out == exact.out);
     EXPECT_TRUE(run("print --codepage --utf8 s.kds").out == utf8.out);
@@ -279,19 +280,18 @@ TEST_F(Kdsprint, CheckReportsEveryErrorAndWhatThePrintoutWouldShowWrongly) {
               "0 physical ports, country 0\n");
     const std::string expected[] = {
         "a.kds:4: unknown statement 'recrod'; did you mean 'record'?",
-        "a.kds:5: warning: call number 101 of station 3 is already used on line 3; each station needs a call "
-        "number of its own",
+        "a.kds:5: warning: call number 101 is given to a second station (first on line 3); each station "
+        "needs a call number of its own",
         "a.kds:6: record: missing index2; a record needs a table number and two indexes: a number or '-' for "
         "none (record T I1 I2 [count=N] : TOKENS...)",
         "a.kds:7: warning: record 171 0 -: 99 is none of the values of table 171 (0, 1, 2, 3, 4, 5, 6, 7); "
         "the "
         "printout leaves it blank",
-        "a.kds:8: warning: the name of station 0 has 32 characters, more than its column's 16: the columns "
+        "a.kds:8: warning: the name of station 100 has 32 characters, more than its column's 16: the columns "
         "after it move right",
         "a.kds:9: duplicate record 56 0 - (first on line 2)",
-        "a.kds:10: warning: record 116 0 - names station 7, which has no call number (table 56): the "
-        "printout "
-        "leaves it blank",
+        "a.kds:10: warning: record 116 0 - names a station without a call number (index 7, none in table "
+        "56): the printout leaves it blank",
     };
     std::string err;
     for (const std::string& line : expected) err += "kdsprint: " + line + "\n";
@@ -307,9 +307,8 @@ TEST_F(Kdsprint, PrintAndDiffWarnAsCheckDoesUnlessQuiet) {
     write("w.kds",
           "kds 1\nrecord 56 0 - : cells:\"100\"\nrecord 56 1 - : cells:\"100\"\nrecord 171 0 - : u16:99\n");
     const std::string warnings =
-        "kdsprint: w.kds:3: warning: call number 100 of station 1 is already used on line 2; each station "
-        "needs "
-        "a call number of its own\n"
+        "kdsprint: w.kds:3: warning: call number 100 is given to a second station (first on line 2); each "
+        "station needs a call number of its own\n"
         "kdsprint: w.kds:4: warning: record 171 0 -: 99 is none of the values of table 171 (0, 1, 2, 3, 4, "
         "5, 6, "
         "7); the printout leaves it blank\n";
@@ -401,7 +400,8 @@ TEST_F(Kdsprint, LanguagePrintsAsIfTableTenHeldIt) {
     EXPECT_FALSE(run("print --language fra usa/s.kds").out == run("print usa/s.kds").out);
     // --utf8 converts from the code page of the language chosen, not of the one stored
     const Result utf8 = run("print --utf8 --language rus usa/s.kds");
-    EXPECT_TRUE(utf8.out == from_code_page(run("print --codepage --language rus usa/s.kds").out, "CP1251"));
+    EXPECT_TRUE(utf8.out ==
+                lf_only(from_code_page(run("print --codepage --language rus usa/s.kds").out, "CP1251")));
 }
 
 TEST_F(Kdsprint, LanguageInTheDifferencePrintoutAppliesToBoth) {

@@ -62,7 +62,7 @@ int collect(void* user, const KdsLine* l) {
         auto rule = WalkedLine::Either;
         if (entry && cell) rule = l->has_values != 0 ? WalkedLine::Keep : WalkedLine::Drop;
         if (entry && !cell && !blank && l->cell_count == 0 && l->has_values == 0) rule = WalkedLine::Drop;
-        lines.push_back({cp1252_to_utf8(line), rule});
+        lines.push_back({lf_only(cp1252_to_utf8(line)), rule});  // the command's one line end
         offset += unsigned(line.size());
     }
     return 0;
@@ -98,7 +98,7 @@ TEST_F(Views, UsedOnlyKeepsEveryValueLineAndNoBlankEntry) {
 
     // In the code page, the same lines as the library writes them.
     const Result exact = run("print --used-only --codepage " + sample_path());
-    EXPECT_EQ(cp1252_to_utf8(exact.out), used.out);
+    EXPECT_EQ(lf_only(cp1252_to_utf8(exact.out)), used.out);
 }
 
 // Texts of other code pages come out in UTF-8, converted once for the whole printout.
@@ -184,7 +184,10 @@ TEST_F(Views, MenuLegendListsEveryPathShownOnce) {
     }
     EXPECT_EQ(shown, listed) << "each path once, in the order the printout first shows it";
     for (const char* line :
-         {"\n[1131]  System \u203A Features \u203A Dialing method\n", "\n[1412]  Stations \u203A Name\n"})
+         {"\n[1131]  System \u203A Features \u203A Dialing method\n", "\n[1412]  Stations \u203A Name\n",
+          // a list whose line of paths is an item of its own, not a heading line
+          "\n[3071]  Remote access \u203A Authorized callers \u203A Authorized number\n",
+          "\n[3073]  Remote access \u203A Authorized callers \u203A Callback\n"})
         EXPECT_NE(("\n" + tail).find(line), std::string::npos) << line << tail;
 }
 
