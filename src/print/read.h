@@ -30,7 +30,8 @@ uint8_t read_record(uint32_t table, uint16_t index1, uint16_t index2, uint8_t (&
     static_assert(N >= kMaxRecord, "a read buffer holds the largest record");
     clear_bytes<N>(buffer);
     const uint8_t count = uint8_t(db_rddtb(table, index1, index2, buffer));
-    if (g_print.marks.on) note_read(table, index1, index2, buffer, count);
+    if (g_print.marks.on) [[unlikely]]
+        note_read(table, index1, index2, buffer, count);
     return count;
 }
 
@@ -50,6 +51,7 @@ inline uint8_t read_keyed(uint32_t table, uint8_t (&buffer)[kMaxRecord]) {
     buffer[2] = uint8_t(kKeyedMark);
     buffer[3] = uint8_t(kKeyedMark >> 8);
     const uint8_t count = uint8_t(db_rddtb(table, kNoIndex, kNoIndex, buffer));
-    if (g_print.marks.on) note_read(table, g_print.keyed_position, kNoIndex, buffer, count);
+    if (g_print.marks.on) [[unlikely]]
+        note_read(table, g_print.keyed_position, kNoIndex, buffer, count);
     return count;
 }
