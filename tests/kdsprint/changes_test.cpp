@@ -251,7 +251,7 @@ TEST_F(Changes, PageAndSummaryTellTheChangeListOverTheCorpusPairs) {
         const std::string files = unpacked(old_name) + " " + unpacked(new_name);
         const Result list = run("changes " + options + files);
         const Result page = run("html " + options + files);
-        ASSERT_EQ(page.status, 0) << line << page.err;
+        ASSERT_EQ(page.status, list.status) << line << page.err;  // as diff: 1 when they differ
         EXPECT_EQ(page_changes(page.out), lines_of(list.out)) << line;
         const Result jsonl = run("changes --format jsonl " + options + files);
         const Result both = run("diff --both " + options + files + " -o " + path("both.txt"));
