@@ -1,6 +1,5 @@
 // The charset of a KDS text file: UTF-8 text stored in the code page of the KDS's language, and the
 // warnings for text that looks like UTF-8 in a file that does not say so.
-#include <iconv.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -97,20 +96,8 @@ void recode(Loader& l, std::string_view token) {
     const char* target = kLanguageCodePages[printed_language(l.target_language)].code_page;
     if (std::string_view(own) == target) return;
     if (l.target_page == nullptr) l.target_page = std::make_unique<CodePage>(target);
-    const iconv_t cd = iconv_open("UTF-8", own);
-    if (cd == iconv_t(-1)) return;
-    std::string utf8(l.text.size() * 4, '\0');
-    char* in = l.text.data();
-    char* to = utf8.data();
-    size_t in_left = l.text.size(), to_left = utf8.size();
-    while (in_left > 0 && iconv(cd, &in, &in_left, &to, &to_left) == size_t(-1)) {
-        *to++ = '?';  // a byte the code page does not define
-        --to_left;
-        ++in;
-        --in_left;
-    }
-    iconv_close(cd);
-    utf8.resize(utf8.size() - to_left);
+    std::string utf8;
+    if (!decode_lossy(own, l.text, utf8)) return;
     if (!convert_lossy(*l.target_page, utf8, l.text)) warn_lacking(l, token);
 }
 

@@ -15,6 +15,7 @@
 #include "dtblib.h"
 #include "kds_line_limit.h"
 #include "kds_loader.h"
+#include "platform/platform.h"
 
 namespace dtb {
 
@@ -547,7 +548,7 @@ void* dtb_check(const char* text, size_t size, const char* name, size_t max_erro
 
 void* dtb_open(const char* path, char* error, size_t error_size) {
     if (path == nullptr) return dtb::file_error("<no path>", "cannot open", EINVAL, error, error_size);
-    const dtb::File file(std::fopen(path, "rb"));
+    const dtb::File file(platform::open_file(path, "rb"));
     if (!file) return dtb::file_error(path, "cannot open", errno, error, error_size);
     dtb::FileText text;
     dtb::LineWatch lines;

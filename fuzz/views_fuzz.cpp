@@ -234,8 +234,10 @@ void require_well_formed_page(std::string_view page) {
 
 void check_printout(const views::Printout& p) {
     // The used entries, as export writes them by default: --all adds only rows of empty cells.
-    require_json_lines(views::export_records(p, views::Format::JsonLines, false));
-    require_csv_rows(views::export_records(p, views::Format::Csv, false));
+    require_json_lines(
+        views::export_records(p, {"fuzz.kds", views::system_name(p)}, views::Format::JsonLines, false));
+    require_csv_rows(
+        views::export_records(p, {"fuzz.kds", views::system_name(p)}, views::Format::Csv, false));
     require_well_formed_page(
         page::write_page(page::printout_page(p, {"fuzz \xE9.kds", ""}, {"fuzz", false})));
     // The sheet of every station and trunk the printout lists.

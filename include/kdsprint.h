@@ -2,6 +2,12 @@
 #ifndef KDSPRINT_H
 #define KDSPRINT_H
 
+/* The ABI: plain C functions (extern "C") in the platform's default calling convention, cdecl on
+   x86 and the one convention of x86-64 (kdsprint.dll on Windows, libkdsprint.so on Linux). File
+   names are UTF-8 on every platform; on Windows the library opens them through the wide-character
+   functions. Memory the library allocates is released by the library: a host frees nothing it is
+   handed, and each pointer stays valid as long as its function says. */
+
 /* C declarations keep the C layout. */
 /* clang-format off */
 #ifdef __cplusplus
@@ -115,8 +121,10 @@ int PrintDeltaKDSWith(int mode, void *kds1, void *kds2, const char *name1, const
    Entities: what the entry index of a list counts.
    - KDS_ENTITY_NONE: a setting, a heading, any line that is no list entry.
    - KDS_ENTITY_STATION: lists with a row per station; entity is its call number as printed ("" for
-     a station without one; the second line of a station whose row takes two lines repeats it),
-     entity_index the station (0..375, 436 on).
+     a station without one), entity_index the station (0..375).
+   - KDS_ENTITY_GROUP: lists with a row per entry of the station numbers from 436 on (the hunt
+     groups): entity is its call number as printed, entity_index its station number (436 on). The
+     second line of a group whose row takes two lines repeats it.
    - KDS_ENTITY_TRUNK: lists with a row per trunk port; entity is the slot and port as printed
      ("0102"), entity_index the trunk number (0..59).
    - KDS_ENTITY_PORT: lists with a row per port of a module; entity is the slot and port as printed,
@@ -131,7 +139,8 @@ enum KdsEntityKind {
     KDS_ENTITY_TRUNK = 2,
     KDS_ENTITY_PORT = 3,
     KDS_ENTITY_SLOT = 4,
-    KDS_ENTITY_ROW = 5
+    KDS_ENTITY_ROW = 5,
+    KDS_ENTITY_GROUP = 6
 };
 enum KdsCellKind { KDS_CELL_VALUE = 0, KDS_CELL_KEY = 1 };
 
@@ -147,7 +156,36 @@ typedef struct KdsCell {
     unsigned width;                /* columns to the next cell or to the end of its physical line */
     const char *text;              /* the cell's bytes as printed, trailing blanks left out */
     unsigned text_size;
+    const char *value;             /* what the setting holds, without the marks of its absence: text
+                                      without leading blanks; "" where it is only blanks and "-";
+                                      digits without the "-" of their unused places ("12--": "12") */
+    unsigned long long stored;     /* a digest of the KDS records the value was read from (table,
+                                      indexes and bytes): equal digests, the same stored value,
+                                      whatever language prints it; 0 for a key and for a value the
+                                      line prints without reading a record (compare its text) */
 } KdsCell;
+
+/* A column title or a menu path that the header of an item line prints: heading lines, and
+   settings that print their own title. The views take titles, paths and section names from these,
+   never from the printed bytes. */
+enum KdsSpanKind {
+    KDS_SPAN_TITLE = 0,  /* a title ("Call waiting"), or a number ("1" ... "16") when numbered */
+    KDS_SPAN_PATH = 1    /* a menu path's label ("[1412]"), with the blanks that pad its column */
+};
+typedef struct KdsSpan {
+    int kind;                      /* KdsSpanKind */
+    int numbered;                  /* titles: a numbered column ("1" ... "16", a plan's digits) */
+    int whole_line;                /* paths: printed beside a title, it stands for its whole physical
+                                      line rather than for the columns from where it starts */
+    unsigned offset;               /* where it starts in KdsLine.bytes */
+    unsigned row;                  /* its physical line within the item line, 0 first */
+    unsigned column;               /* where it starts in its physical line */
+    unsigned size;                 /* its bytes as printed, padding included */
+    const char *text;              /* titles: as printed without blanks around; paths: "" */
+    const char *menu_path;         /* paths: its digits ("1412"); titles: "" */
+    const char *const *menu_names; /* paths: the names of its menus, top level first */
+    unsigned menu_depth;           /* entries of menu_names */
+} KdsSpan;
 
 /* Bytes of one line as printed, line ends included. */
 typedef struct KdsText {
@@ -172,6 +210,11 @@ typedef struct KdsLine {
     const KdsCell *cells;     /* entries and settings: the line's cells, left to right */
     unsigned cell_count;
     int has_values;           /* some value cell holds more than blanks and "-" */
+    const KdsSpan *spans;     /* the titles and menu paths the line's own header printed, in order */
+    unsigned span_count;
+    const char *line_end;     /* "\r\n" or "\n": how the printout ends its lines */
+    const char *entity_name;  /* stations and groups: the name the KDS gives it (table 55), without
+                                 trailing blanks; "" for none and for other entities */
 } KdsLine;
 
 /* Returns non-zero to stop the walk. */

@@ -1,9 +1,13 @@
 #include "io.h"
 
+// Files, signals, the pager and the terminal here are those of Linux; the Windows build has its own
+// (platform/windows/command_io.cpp) and shares the messages and the buffer below.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +24,7 @@
 #include "dtblib/kds_line_limit.h"
 #include "languages.h"
 
+#ifndef _WIN32
 namespace {
 
 // The temporary file that a terminating signal removes; empty when there is none.
@@ -339,6 +344,7 @@ void output_setup() {
             std::signal(signal, remove_temp_and_end);
     }
 }
+#endif
 
 std::string escaped_name(std::string_view name) {
     std::string shown;
@@ -374,6 +380,7 @@ char* FileText::room(size_t more, size_t most) {
     return bytes_.get() + size_;
 }
 
+#ifndef _WIN32
 namespace {
 
 // Reads a KDS of at most DTB_MAX_KDS_SIZE bytes; false after a message. A KDS too large or memory
@@ -499,3 +506,4 @@ int close_stdout(int status) {
     if (!flushed) errno = cause;
     return report_failure("write", "standard output", kWriteFailed);
 }
+#endif

@@ -1,6 +1,5 @@
 #include "languages.h"
 
-#include <iconv.h>
 #include <strings.h>
 
 #include <cerrno>
@@ -11,6 +10,12 @@
 
 #include "kdsprint.h"
 #include "langtab/codepages.h"
+
+#ifdef _WIN32
+#include "platform/windows/windows.h"
+#else
+#include <iconv.h>
+#endif
 
 namespace {
 
@@ -64,6 +69,14 @@ std::string language_table() {
     return table;
 }
 
+#ifdef _WIN32
+std::string convert_text(std::string_view text, const char* from, const char* to,
+                         std::string_view replacement) {
+    const unsigned from_page = platform::code_page_number(from), to_page = platform::code_page_number(to);
+    if (from_page == 0 || to_page == 0) return std::string(text);
+    return platform::convert_lossy(text, from_page, to_page, replacement);
+}
+#else
 std::string convert_text(std::string_view text, const char* from, const char* to,
                          std::string_view replacement) {
     iconv_t cd = iconv_open(to, from);
@@ -88,6 +101,7 @@ std::string convert_text(std::string_view text, const char* from, const char* to
     iconv_close(cd);
     return out;
 }
+#endif
 
 std::string to_utf8(std::string_view text, const char* code_page) {
     return convert_text(text, code_page, "UTF-8", "\xEF\xBF\xBD");

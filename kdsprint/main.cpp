@@ -7,6 +7,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "html/html_command.h"
+#include "platform/platform.h"
 #include "views/commands.h"
 
 namespace {
@@ -107,10 +108,10 @@ constexpr Command kCommands[] = {
                                                        true,
      "the printout of KDS"},
 
-    {"export",    run_export,    1, 1,          "KDS",
+    {"export",    run_export,    1, kAnyNumber, "KDS...",
      "--format --all --short --language --quiet -o",
                                                        false,
-     "the printout's cells as records: JSON Lines or CSV, UTF-8"},
+     "the printouts' cells as records: JSON Lines or CSV, UTF-8"},
 
     {"diff",      run_diff,      2, 2,          "OLD NEW",
      "--both --mark --color --label --short --language --now --codepage --utf8 --quiet -q --no-pager -o",
@@ -161,6 +162,7 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::utf8_arguments(argc, argv);
     output_setup();
     return close_stdout(run_command_line(argc, argv, kCommands, kOptions));
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "kdsprint/views/records.h"
+#include "languages.h"
 #include "words.h"
 
 namespace changes {
@@ -15,29 +17,20 @@ using views::Entry;
 using views::Printout;
 using views::Section;
 
-// The column that names an entity: its value follows the entity's number in the list.
-struct NameColumn {
-    views::EntityKind kind;
-    std::string_view menu_path;
-};
 // clang-format off
-constexpr NameColumn kNameColumns[] = {
-//   entity              menu path of its name
-    {KDS_ENTITY_STATION, "1412"},
-};
-
 // How the change list and its summary call each entity; ORDER ENTITY (index = KdsEntityKind).
 struct EntityWords {
     words::Word label;      // before the entity's number (entities with an identity only)
     words::Plural counted;  // "3 stations"
 };
 constexpr EntityWords kEntityWords[] = {
-    {words::Word::station, words::Plural::settings},  // KDS_ENTITY_NONE: settings and unnumbered entries
-    {words::Word::station, words::Plural::stations},
-    {words::Word::trunk,   words::Plural::trunks},
-    {words::Word::port,    words::Plural::ports},
-    {words::Word::slot,    words::Plural::slots},
-    {words::Word::station, words::Plural::rows},      // KDS_ENTITY_ROW: its list's title names it
+    {words::Word::station,    words::Plural::settings},     // KDS_ENTITY_NONE: settings and unnumbered entries
+    {words::Word::station,    words::Plural::stations},
+    {words::Word::trunk,      words::Plural::trunks},
+    {words::Word::port,       words::Plural::ports},
+    {words::Word::slot,       words::Plural::slots},
+    {words::Word::station,    words::Plural::rows},         // KDS_ENTITY_ROW: its list's title names it
+    {words::Word::hunt_group, words::Plural::hunt_groups},  // KDS_ENTITY_GROUP
 };
 // clang-format on
 
@@ -46,8 +39,8 @@ const EntityWords& words_of(views::EntityKind kind) {
 }
 
 bool has_identity(views::EntityKind kind) {
-    return kind == KDS_ENTITY_STATION || kind == KDS_ENTITY_TRUNK || kind == KDS_ENTITY_PORT ||
-           kind == KDS_ENTITY_SLOT;
+    return kind == KDS_ENTITY_STATION || kind == KDS_ENTITY_GROUP || kind == KDS_ENTITY_TRUNK ||
+           kind == KDS_ENTITY_PORT || kind == KDS_ENTITY_SLOT;
 }
 
 // An entry of one printout with its section.
@@ -116,7 +109,14 @@ std::vector<Pair> pair_entries(const std::vector<Place>& old_places, const std::
     return pairs;
 }
 
-bool used(const Place* p) { return p != nullptr && p->entry->used(); }
+// An entry is there when it holds a value, or, for a station, group, trunk, port or slot, when it
+// prints its number: a station with a call number and nothing else is a station.
+bool used(const Place* p) {
+    if (p == nullptr) return false;
+    const Entry& e = *p->entry;
+    return e.used() ||
+           (has_identity(e.entity_kind) && e.kind != views::LineKind::Setting && !e.entity.empty());
+}
 
 std::string cell_title(const Section& s, const Cell& c) {
     if (c.title.empty()) return s.title;
@@ -135,7 +135,15 @@ const Cell* cell_at(const Entry& e, unsigned column, bool key) {
     return nullptr;
 }
 
-std::string text_of(const Cell* c) { return c == nullptr || c->empty() ? "" : std::string(c->value()); }
+// Two cells hold the same value: what the KDS stores for them is the same (a language prints
+// a choice in its own words), or, where a cell reads no record, they show the same value.
+bool same_value(const Cell* a, const Cell* b) {
+    if (a == nullptr || b == nullptr) return (a == nullptr || a->empty()) && (b == nullptr || b->empty());
+    if (a->value == b->value) return true;
+    return a->stored != 0 && a->stored == b->stored;
+}
+
+std::string text_of(const Cell* c) { return c == nullptr ? "" : c->value; }
 
 bool same_value(const Value& a, const Value& b) {
     return a.title == b.title && a.menu_path == b.menu_path && a.old_text == b.old_text &&
@@ -148,22 +156,43 @@ void add_once(std::vector<Value>& values, Value v) {
     values.push_back(std::move(v));
 }
 
-// The values of a pair that differ, column by column.
+void add_changed(const Section& s, const Cell* old_cell, const Cell* new_cell, std::vector<Value>& into) {
+    if (same_value(old_cell, new_cell)) return;
+    Value v = value_of(s, new_cell != nullptr ? *new_cell : *old_cell);
+    v.old_text = text_of(old_cell);
+    v.new_text = text_of(new_cell);
+    add_once(into, std::move(v));
+}
+
+// The values of a pair that differ. The cells of one item's line follow the same fields in the
+// same order, so they pair by their place; lines that print a different number of cells pair them
+// by column.
 void changed_values(const Pair& p, std::vector<Value>& into) {
     const Entry& o = *p.old_place->entry;
     const Entry& n = *p.new_place->entry;
-    auto compare = [&](const Cell& c, const Entry& other, bool cell_is_new) {
-        const Cell* counterpart = cell_at(other, c.column, c.key);
-        if (!cell_is_new && counterpart != nullptr) return;  // compared from the new side
-        const std::string mine = text_of(&c), theirs = text_of(counterpart);
-        if (mine == theirs) return;
-        Value v = value_of(*(cell_is_new ? p.new_place : p.old_place)->section, c);
-        v.old_text = cell_is_new ? theirs : mine;
-        v.new_text = cell_is_new ? mine : theirs;
-        add_once(into, std::move(v));
+    const Section& s = *p.new_place->section;
+    // The entity's number changes once, under the title of the first list that shows it.
+    const auto number_listed = [&] {
+        return std::any_of(into.begin(), into.end(), [&](const Value& v) {
+            return v.menu_path.empty() && v.old_text == o.entity && v.new_text == n.entity;
+        });
     };
-    for (const Cell& c : n.cells) compare(c, o, true);
-    for (const Cell& c : o.cells) compare(c, n, false);
+    if (has_identity(n.entity_kind) && o.entity != n.entity && !o.cells.empty() && !n.cells.empty() &&
+        o.cells[0].key && n.cells[0].key && !number_listed()) {
+        Value v = value_of(s, n.cells[0]);
+        v.old_text = o.entity, v.new_text = n.entity;
+        add_once(into, std::move(v));
+    }
+    if (o.cells.size() == n.cells.size()) {
+        for (size_t i = 0; i < n.cells.size(); ++i)
+            if (!n.cells[i].key && !o.cells[i].key) add_changed(s, &o.cells[i], &n.cells[i], into);
+        return;
+    }
+    for (const Cell& c : n.cells)
+        if (!c.key) add_changed(s, cell_at(o, c.column, false), &c, into);
+    for (const Cell& c : o.cells)
+        if (!c.key && cell_at(n, c.column, false) == nullptr)
+            add_changed(*p.old_place->section, &c, nullptr, into);
 }
 
 // Every value an entry shows, as old or new text.
@@ -171,28 +200,40 @@ void shown_values(const Place& p, bool as_new, std::vector<Value>& into) {
     for (const Cell& c : p.entry->cells) {
         if (c.key || c.empty()) continue;
         Value v = value_of(*p.section, c);
-        (as_new ? v.new_text : v.old_text) = std::string(c.value());
+        (as_new ? v.new_text : v.old_text) = c.value;
         add_once(into, std::move(v));
     }
 }
 
-std::string name_of(const Place& p) {
-    for (const NameColumn& n : kNameColumns) {
-        if (n.kind != p.entry->entity_kind) continue;
-        for (const Cell& c : p.entry->cells)
-            if (!c.key && c.menu_path == n.menu_path && !c.empty()) return std::string(c.value());
-    }
-    return "";
+// Numbers that two entities of one kind print: their labels name the index too.
+using Shared = std::set<std::pair<views::EntityKind, std::string>>;
+
+Shared shared_numbers(const std::vector<Place>& old_places, const std::vector<Place>& new_places) {
+    std::map<std::pair<views::EntityKind, std::string>, std::set<unsigned>> indexes;
+    for (const auto* places : {&old_places, &new_places})
+        for (const Place& p : *places)
+            if (has_identity(p.entry->entity_kind) && !p.entry->entity.empty())
+                indexes[{p.entry->entity_kind, p.entry->entity}].insert(p.entry->entity_index);
+    Shared shared;
+    for (const auto& [number, at] : indexes)
+        if (at.size() > 1) shared.insert(number);
+    return shared;
 }
 
-// "Station 102", "Trunk 0201", a setting's or a row's list title with its number.
-std::string entity_label(const Place& p, int language) {
+// "Station 102", "Trunk 0201", a setting's or a row's list title with its number; a number two
+// entities print gets the index: "Station 102 (index 7)". The words are the language's.
+std::string entity_label(const Place& p, const Shared& shared, int language) {
     const Entry& e = *p.entry;
-    const std::string number = !e.entity.empty() ? e.entity
-                                                 : words::filled(words::word(words::Word::at_index, language),
-                                                                 "n", std::to_string(e.entity_index));
-    if (has_identity(e.entity_kind))
-        return std::string(words::word(words_of(e.entity_kind).label, language)) + " " + number;
+    if (has_identity(e.entity_kind)) {
+        const std::string label(words::word(words_of(e.entity_kind).label, language));
+        const std::string index = std::to_string(e.entity_index);
+        if (e.entity.empty())
+            return label + " " + words::filled(words::word(words::Word::at_index, language), "n", index);
+        if (shared.contains({e.entity_kind, e.entity}))
+            return label + " " + e.entity + " " +
+                   words::filled(words::word(words::Word::index_note, language), "n", index);
+        return label + " " + e.entity;
+    }
     if (e.kind == views::LineKind::Setting) {
         for (const Cell& c : e.cells)
             if (!c.key && !c.title.empty()) return c.title;
@@ -207,7 +248,24 @@ struct Group {
     std::vector<Pair> pairs;
 };
 
-void add_group_changes(const Group& g, int language, std::vector<Change>& out) {
+// The change's fields that name what it is about, from the place that shows it.
+Change about(const Place& shown, const Shared& shared, size_t group, int language) {
+    const Entry& e = *shown.entry;
+    Change c;
+    c.entity_kind = e.kind == views::LineKind::Setting ? KDS_ENTITY_NONE : e.entity_kind;
+    c.entity = entity_label(shown, shared, language);
+    c.number = has_identity(e.entity_kind) || e.entity_kind == KDS_ENTITY_ROW ? e.entity : "";
+    c.name = e.entity_name;
+    c.section = shown.section->title;
+    c.position = e.position;
+    c.index = e.index;
+    c.section_position = shown.section->entries.empty() ? e.position : shown.section->entries[0].position;
+    c.group = group;
+    return c;
+}
+
+void add_group_changes(const Group& g, const Shared& shared, size_t group, int language,
+                       std::vector<Change>& out) {
     bool old_used = false, new_used = false;
     for (const Pair& p : g.pairs) old_used |= used(p.old_place), new_used |= used(p.new_place);
     if (!old_used && !new_used) return;
@@ -217,23 +275,18 @@ void add_group_changes(const Group& g, int language, std::vector<Change>& out) {
         if (any_new == nullptr && used(p.new_place)) any_new = p.new_place;
         if (any_old == nullptr && used(p.old_place)) any_old = p.old_place;
     }
-    const Place& shown = any_new != nullptr ? *any_new : *any_old;
-    Change c;
-    c.entity_kind =
-        shown.entry->kind == views::LineKind::Setting ? KDS_ENTITY_NONE : shown.entry->entity_kind;
-    c.entity = entity_label(shown, language);
+    Change c = about(any_new != nullptr ? *any_new : *any_old, shared, group, language);
     if (old_used != new_used) {
         c.kind = new_used ? Kind::Added : Kind::Removed;
         for (const Pair& p : g.pairs) {
             if (used(p.new_place) && new_used) shown_values(*p.new_place, true, c.values);
             if (used(p.old_place) && old_used) shown_values(*p.old_place, false, c.values);
-            if (c.name.empty() && (new_used ? used(p.new_place) : used(p.old_place)))
-                c.name = name_of(new_used ? *p.new_place : *p.old_place);
         }
         out.push_back(std::move(c));
         return;
     }
     std::vector<Value> values;
+    std::vector<const Place*> at;  // where each value shows
     for (const Pair& p : g.pairs) {
         if (used(p.old_place) && used(p.new_place)) {
             changed_values(p, values);
@@ -242,10 +295,16 @@ void add_group_changes(const Group& g, int language, std::vector<Change>& out) {
         } else if (used(p.old_place)) {
             shown_values(*p.old_place, false, values);
         }
+        at.resize(values.size(), p.new_place != nullptr ? p.new_place : p.old_place);
     }
-    for (Value& v : values) {
+    for (size_t i = 0; i < values.size(); ++i) {
         Change line = c;
-        line.values.push_back(std::move(v));
+        line.section = at[i]->section->title;
+        line.position = at[i]->entry->position;
+        line.index = at[i]->entry->index;
+        line.section_position =
+            at[i]->section->entries.empty() ? line.position : at[i]->section->entries[0].position;
+        line.values.push_back(std::move(values[i]));
         out.push_back(std::move(line));
     }
 }
@@ -317,19 +376,33 @@ ChangeList compare(const Printout& old_printout, const Printout& new_printout) {
         if (added) order.push_back(key);
         at->second.pairs.push_back(p);
     }
+    const Shared shared = shared_numbers(old_places, new_places);
     ChangeList list;
     list.language = new_printout.language;
-    for (const std::string& key : order) add_group_changes(groups[key], list.language, list.changes);
+    // The KDS's language (table 10) prints as no value, yet it is one: every text shows in it.
+    if (old_printout.language != new_printout.language) {
+        Change c;
+        c.entity = c.section = std::string(words::word(words::Word::language, list.language));
+        c.group = order.size();
+        const auto name = [](int language) {
+            return language >= 0 && language < KDS_LANGUAGE_COUNT ? language_name(language) : "";
+        };
+        c.values.push_back({c.entity, "", {}, name(old_printout.language), name(new_printout.language)});
+        list.changes.push_back(std::move(c));
+    }
+    for (size_t g = 0; g < order.size(); ++g)
+        add_group_changes(groups[order[g]], shared, g, list.language, list.changes);
     return list;
+}
+
+std::string text_line(const Change& c, bool color, int language) {
+    return c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color, language)
+                                                        : whole_line(c, color, language);
 }
 
 std::string text_lines(const ChangeList& list, bool color) {
     std::string out;
-    for (const Change& c : list.changes) {
-        out += c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color, list.language)
-                                                            : whole_line(c, color, list.language);
-        out += '\n';
-    }
+    for (const Change& c : list.changes) out += text_line(c, color, list.language) + '\n';
     return out;
 }
 
@@ -342,8 +415,14 @@ std::string json_lines(const ChangeList& list) {
         out += json_string(views::entity_name(c.entity_kind));
         out += ",\"label\":";
         out += json_string(c.entity);
+        out += ",\"group\":";
+        out += std::to_string(c.group);
+        out += ",\"number\":";
+        out += json_string(c.number);
         out += ",\"name\":";
         out += json_string(c.name);
+        out += ",\"section\":";
+        out += json_string(c.section);
         out += ",\"values\":[";
         for (size_t i = 0; i < c.values.size(); ++i) {
             if (i > 0) out += ',';
@@ -361,11 +440,9 @@ std::string summary(const ChangeList& list) {
         unsigned count[3];
     };
     std::vector<Tally> tallies;
-    std::string last_entity;
+    std::set<size_t> counted;  // groups: one entity's changed values count once
     for (const Change& c : list.changes) {
-        const bool same_as_before = c.kind == Kind::Changed && c.entity == last_entity;
-        last_entity = c.entity;
-        if (same_as_before) continue;  // one entity's changed values count once
+        if (!counted.insert(c.group).second) continue;
         auto t = std::find_if(tallies.begin(), tallies.end(),
                               [&](const Tally& x) { return x.kind == c.entity_kind; });
         if (t == tallies.end()) t = tallies.insert(tallies.end(), {c.entity_kind, {0, 0, 0}});

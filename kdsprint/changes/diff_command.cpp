@@ -1,7 +1,5 @@
 #include "kdsprint/changes/diff_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include "kdsprint.h"
 #include "kdsprint/changes/change_list.h"
 #include "kdsprint/views/model.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ bool use_color(const Options& o) {
     if (no_color != nullptr && no_color[0] != '\0') return false;
     const char* out = o.value("-o");
     const bool to_stdout = out == nullptr || std::strcmp(out, "-") == 0;
-    return to_stdout && isatty(STDOUT_FILENO) == 1;
+    return to_stdout && platform::colour_terminal();
 }
 
 bool quiet(const Options& o) { return o.has("-q") || o.has("--quiet"); }

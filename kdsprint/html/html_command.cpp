@@ -1,7 +1,5 @@
 #include "html_command.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <ctime>
 
@@ -9,6 +7,7 @@
 #include "changes/diff_command.h"
 #include "languages.h"
 #include "page.h"
+#include "platform/platform.h"
 #include "printout_page.h"
 #include "views/model.h"
 
@@ -16,10 +15,9 @@ namespace {
 
 // The modification time of the file at path as the title block shows it; "" when unknown.
 std::string file_date(const char* path) {
-    struct stat st {};
-    if (stat(path, &st) != 0) return {};
+    time_t when = 0;
     std::tm local{};
-    if (localtime_r(&st.st_mtime, &local) == nullptr) return {};
+    if (!platform::modified_time(path, when) || !platform::local_time(when, local)) return {};
     char text[32];
     return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0 ? text : "";
 }

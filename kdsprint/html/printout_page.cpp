@@ -6,6 +6,7 @@
 
 #include "escape.h"
 #include "kdsprint.h"
+#include "kdsprint/changes/change_list.h"
 #include "languages.h"
 #include "words.h"
 
@@ -125,7 +126,7 @@ Numbering numbering_of(const views::Printout& p, const views::Section& s) {
         if (e.entity.empty()) continue;
         n.numbered = true;
         n.in_cells =
-            !e.cells.empty() && e.cells[0].menu_path.empty() && e.cells[0].value() == trimmed(e.entity);
+            !e.cells.empty() && e.cells[0].menu_path.empty() && e.cells[0].value == trimmed(e.entity);
         break;
     }
     if (!n.numbered) return n;
@@ -201,7 +202,7 @@ Section list_section(const views::Printout& p, const views::Section& s, const st
         for (const Row& earlier : out.rows)
             if (earlier.key == r.key) r.key += "+";
         if (n.numbered) r.cells.push_back(trimmed(e.entity));
-        for (size_t i = n.in_cells ? 1 : 0; i < e.cells.size(); ++i) r.cells.emplace_back(e.cells[i].value());
+        for (size_t i = n.in_cells ? 1 : 0; i < e.cells.size(); ++i) r.cells.emplace_back(e.cells[i].value);
         if (!sheet_prefix.empty() && e.entity_kind == KDS_ENTITY_STATION && e.used() && !e.entity.empty())
             r.sheet = sheet_prefix + id_part(trimmed(e.entity));
         out.rows.push_back(std::move(r));
@@ -216,7 +217,7 @@ Row setting_row(const views::Entry& e) {
     bool used = false;
     for (const views::Cell& v : e.cells) {
         if (v.key) continue;
-        value += (value.empty() ? "" : " ") + std::string(v.value());
+        value += (value.empty() ? "" : " ") + std::string(v.value);
         used |= !v.empty();
     }
     return {used ? Mark::Plain : Mark::Unused, label_of(c), {value}, {}, {}, std::to_string(e.position)};
@@ -243,7 +244,7 @@ std::string value_at(const views::Printout& p, std::string_view path) {
     for (const views::Section& s : p.sections)
         for (const views::Entry& e : s.entries)
             for (const views::Cell& c : e.cells)
-                if (c.menu_path == path && !c.empty()) return std::string(c.value());
+                if (c.menu_path == path && !c.empty()) return std::string(c.value);
     return {};
 }
 
@@ -303,11 +304,11 @@ void add_station_sheets(const views::Printout& p, Page& page) {
                 const views::Cell& c = found.entry->cells[i];
                 group.rows.push_back({c.empty() ? Mark::Unused : Mark::Plain,
                                       label_of(c),
-                                      {std::string(c.value())},
+                                      {std::string(c.value)},
                                       {},
                                       {},
                                       {}});
-                if (c.menu_path == kStationNamePath && !c.empty()) sheet.name = c.value();
+                if (c.menu_path == kStationNamePath && !c.empty()) sheet.name = c.value;
             }
             for (const Section& listed : page.sections)
                 if (listed.id == group.id) group.title = listed.title;
@@ -375,67 +376,34 @@ const Section* find_section(const std::vector<Section>& sections, const std::str
     return nullptr;
 }
 
-// What an entry is called in the change list: "Station 102", the section's title and number, or
-// the section's title.
-std::string entry_name(const Section& s, const Row& r, const std::string& station) {
-    if (!s.numbered || r.cells.empty() || r.cells[0].empty()) return s.title;
-    return r.sheet.empty() ? s.title + " " + r.cells[0] : station + " " + r.cells[0];
+// Whether the change names the row: a setting by its entry's place in the script, a list's row by
+// its entry's index; an entity added or removed, every row of its number.
+bool names_row(const Section& s, const Row& r, const changes::Change& c) {
+    if (s.settings) return r.key == std::to_string(c.position);
+    if (c.kind != changes::Kind::Changed && s.numbered && !c.number.empty() && !r.cells.empty() &&
+        r.cells[0] == c.number)
+        return true;
+    return s.id == "s-" + std::to_string(c.section_position) &&
+           r.key.substr(0, r.key.find('+')) == std::to_string(c.index);
 }
 
-std::string cell_label(const Label& l) { return l.digits.empty() ? l.text : l.text + " [" + l.digits + "]"; }
-
-// "Name [1412] Sales # 1 → Sales manager" for each changed cell of a row.
-std::vector<std::string> cell_changes(const Section& s, const Row& r) {
-    std::vector<std::string> out;
-    const std::string arrow = " \xE2\x86\x92 ";
-    if (s.settings) {
-        out.push_back(r.old_cells.empty() ? "" : r.old_cells[0] + arrow + r.cells[0]);
-        return out;
-    }
-    for (size_t i = s.numbered ? 1 : 0; i < r.cells.size() && i < s.columns.size(); ++i)
-        if (i < r.old_cells.size() && r.old_cells[i] != r.cells[i])
-            out.push_back(cell_label(s.columns[i]) + " " + r.old_cells[i] + arrow + r.cells[i]);
-    return out;
+bool listed(const Section& s, const Row& r, const changes::ChangeList& list) {
+    return std::any_of(list.changes.begin(), list.changes.end(),
+                       [&](const changes::Change& c) { return names_row(s, r, c); });
 }
 
-// "Terminal type Standard, Name Sales # 3": the values of an added or removed row.
-std::string values_of(const Section& s, const Row& r) {
-    std::string out;
-    for (size_t i = s.numbered ? 1 : 0; i < r.cells.size() && i < s.columns.size(); ++i)
-        if (!r.cells[i].empty()) out += (out.empty() ? "" : ", ") + s.columns[i].text + " " + r.cells[i];
-    return out;
+// Where a change shows on the page: the first section with a row it names.
+std::string target_of(const Page& page, const changes::Change& c) {
+    for (const Section& s : page.sections)
+        for (const Row& r : s.rows)
+            if (names_row(s, r, c)) return s.id;
+    return {};
 }
 
-// The change list: a line per changed cell, a line per added or removed entry; a station added
-// or removed in several sections is one line.
-void add_change_list(Page& page, const std::string& station, int language) {
-    std::vector<std::string> whole;  // stations added or removed, already listed
-    for (const Section& s : page.sections) {
-        for (const Row& r : s.rows) {
-            const std::string name = s.settings ? cell_label(r.label) : entry_name(s, r, station);
-            const std::string& target = s.id;
-            if (r.mark == Mark::Changed) {
-                for (const std::string& c : cell_changes(s, r))
-                    page.changes.push_back({name + ": " + c, target});
-                continue;
-            }
-            const bool added = r.mark == Mark::Added;
-            if (!r.sheet.empty() && std::find(whole.begin(), whole.end(), r.sheet) != whole.end()) continue;
-            std::string values = values_of(s, r);
-            if (!r.sheet.empty()) {
-                whole.push_back(r.sheet);
-                values.clear();
-                for (const Section& other : page.sections)
-                    for (const Row& o : other.rows)
-                        if (o.sheet == r.sheet && o.mark == r.mark)
-                            values += (values.empty() ? "" : ", ") + values_of(other, o);
-            }
-            std::string line =
-                name + ": " + text_of(added ? words::Word::added : words::Word::removed, language);
-            if (!values.empty()) line += " \xE2\x80\x94 " + values;
-            page.changes.push_back({line, target});
-        }
-    }
+// The change list: the lines of 'kdsprint changes', each linked to its section.
+void add_change_list(Page& page, const changes::ChangeList& list) {
+    for (const changes::Change& c : list.changes)
+        page.changes.push_back({changes::text_line(c, false, list.language), target_of(page, c)});
 }
 
 }  // namespace
@@ -467,9 +435,13 @@ Page change_page(const views::Printout& old_printout, const views::Printout& new
                 changed_rows(&s, Section{s.id, s.title, s.menu, s.settings, s.numbered, s.columns, {}});
             if (!rows.rows.empty()) changed.push_back(std::move(rows));
         }
+    // The rows shown are those the change list names, from the same comparison.
+    const changes::ChangeList list = changes::compare(old_printout, new_printout);
+    for (Section& s : changed) std::erase_if(s.rows, [&](const Row& r) { return !listed(s, r, list); });
+    std::erase_if(changed, [](const Section& s) { return s.rows.empty(); });
     page.sections = std::move(changed);
     page.sheets.clear();
-    add_change_list(page, language_text(l, kStationText), l);
+    add_change_list(page, list);
     for (Section& s : page.sections)
         for (Row& r : s.rows) r.sheet.clear();  // the change page has no sheets
     return page;

@@ -17,10 +17,10 @@ namespace {
 // ORDER FORMAT: the --format names, as views::Format counts them.
 constexpr const char* kFormats[] = {"jsonl", "csv"};
 
-bool build(const Options& o, void* kds, views::Printout& printout) {
+bool build(const Options& o, const char* file, void* kds, views::Printout& printout) {
     if (views::build_printout(o.has("--short") ? 1 : 0, kds, printout)) return true;
     std::fprintf(stderr, "kdsprint: cannot walk the printout of %s: out of memory\n",
-                 shown_name(o.operands[0]).c_str());
+                 shown_name(file).c_str());
     return false;
 }
 
@@ -47,7 +47,7 @@ std::vector<std::pair<std::string, std::string>> stations_named(const views::Pri
                 if (entry.entity_kind != KDS_ENTITY_STATION || entry.entity.empty() ||
                     cell.menu_path != "1412")
                     continue;
-                const std::string value(cell.value());
+                const std::string& value = cell.value;
                 const bool same = value == name;
                 if (!same && lower(value).find(lower(name)) == std::string::npos) continue;
                 auto& list = same ? exact : near;
@@ -87,8 +87,8 @@ bool wanted_entities(const Options& o, const views::Printout& p, std::vector<Wan
 // The sheets of the entities asked for, one after another; each under a line that names it when
 // there are several. False after a message when one is not in the printout.
 bool entity_sheets(const Options& o, const views::Printout& p, const std::vector<Wanted>& wanted,
-                   std::string& shown) {
-    const std::string end = p.lines.empty() || !p.lines[0].bytes.ends_with("\r\n") ? "\n" : "\r\n";
+                   std::string& shown, std::vector<std::string>& paths) {
+    const std::string end = p.line_end;
     for (const Wanted& w : wanted) {
         const auto entries = views::entries_of(p, w.kind, w.number);
         if (entries.empty()) {
@@ -102,6 +102,8 @@ bool entity_sheets(const Options& o, const views::Printout& p, const std::vector
             shown += (shown.empty() ? "" : end) + title + " " + w.number + end + end;
         }
         shown += views::entity_sheet(p, entries, o.has("--used-only"));
+        const std::vector<std::string> more = views::sheet_menu_paths(entries, o.has("--used-only"));
+        paths.insert(paths.end(), more.begin(), more.end());
     }
     return true;
 }
@@ -117,36 +119,43 @@ int run_print_view(const Options& o) {
     if (!load_kds(o, o.operands[0], kds)) return kUsage;
     const bool utf8 = output_code_page(o, kds.kds) != nullptr;
     views::Printout printout;
-    if (!build(o, kds.kds, printout)) return kWriteFailed;
+    if (!build(o, o.operands[0], kds.kds, printout)) return kWriteFailed;
     std::vector<Wanted> wanted;
     if (!wanted_entities(o, printout, wanted)) return kUsage;
-    std::string shown, text;  // shown: UTF-8, for the legend; text: as written
+    std::string shown, text;         // shown: UTF-8; text: as written
+    std::vector<std::string> paths;  // the menu paths shown, for the legend
     if (!wanted.empty()) {
-        if (!entity_sheets(o, printout, wanted, shown)) return kUsage;
+        if (!entity_sheets(o, printout, wanted, shown, paths)) return kUsage;
         text = utf8 ? shown : views::to_code_page(printout, shown);
     } else {
         std::vector<size_t> lines(printout.lines.size());
         for (size_t i = 0; i < lines.size(); ++i) lines[i] = i;
         if (o.has("--used-only")) lines = views::used_lines(printout);
         shown = views::join_lines(printout, lines, true);
+        paths = views::line_menu_paths(printout, lines);
         text = utf8 ? shown : views::join_lines(printout, lines, false);
     }
     if (o.has("--menu-names")) {
-        const std::string legend = views::menu_legend(printout, shown);
+        const std::string legend = views::menu_legend(printout, paths);
         text += utf8 ? legend : views::to_code_page(printout, legend);
     }
     return write_text(o.value("-o"), utf8 ? one_line_end(text, kds_line_end(kds.kds)) : text);
 }
 
+// Every KDS given, one after the other, into one stream of records.
 int run_export(const Options& o) {
-    LoadedKds kds;
-    if (!load_kds(o, o.operands[0], kds)) return kUsage;
-    views::Printout printout;
-    if (!build(o, kds.kds, printout)) return kWriteFailed;
     const char* format = o.value("--format");
     const auto f = format != nullptr && std::strcmp(format, kFormats[1]) == 0 ? views::Format::Csv
                                                                               : views::Format::JsonLines;
-    return write_text(o.value("-o"), views::export_records(printout, f, o.has("--all")));
+    std::string out = views::export_header(f);
+    for (const char* file : o.operands) {
+        LoadedKds kds;
+        if (!load_kds(o, file, kds)) return kUsage;
+        views::Printout printout;
+        if (!build(o, file, kds.kds, printout)) return kWriteFailed;
+        out += views::export_records(printout, {file, views::system_name(printout)}, f, o.has("--all"));
+    }
+    return write_text(o.value("-o"), out);
 }
 
 std::string format_fault(const char* value) {

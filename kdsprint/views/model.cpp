@@ -13,7 +13,7 @@ namespace views {
 namespace {
 
 // ORDER ENTITY: index = KdsEntityKind.
-constexpr const char* kEntityNames[] = {"", "station", "trunk", "port", "slot", "row"};
+constexpr const char* kEntityNames[] = {"", "station", "trunk", "port", "slot", "row", "group"};
 
 // One physical line of an item line: where it starts in the item line's bytes, and its size.
 struct Span {
@@ -31,11 +31,29 @@ std::vector<Span> physical_lines(const KdsLine& l) {
     return spans;
 }
 
-// Whether the span is one of the heading lines the item line prints itself.
-bool is_heading(const KdsLine& l, const Span& s) {
-    for (unsigned h = 0; h < l.heading_count; ++h)
-        if (l.headings[h].bytes == l.bytes + s.offset) return true;
-    return false;
+// What the header printed on the physical line but its menu paths, blanks collapsed, and the
+// digits of those paths.
+void put_header(const KdsLine& l, const Span& s, Line& line) {
+    std::string bytes(l.bytes + s.offset, s.size);
+    for (unsigned i = 0; i < l.span_count; ++i) {
+        const KdsSpan& k = l.spans[i];
+        if (k.offset < s.offset || k.offset >= s.offset + s.size || k.kind != KDS_SPAN_PATH) continue;
+        const unsigned from = k.offset - s.offset;
+        const size_t n = std::min<size_t>(k.size, bytes.size() - from);
+        bytes.replace(from, n, n, ' ');
+        if (k.menu_depth > 0) line.menu_paths.emplace_back(k.menu_path);
+    }
+    if (l.span_count == 0 && l.kind != KDS_LINE_HEADING) return;
+    bool blank = false;
+    for (const char c : bytes) {
+        if (c == ' ' || c == '\r' || c == '\n') {
+            blank = !line.titles.empty();
+            continue;
+        }
+        if (blank) line.titles += ' ';
+        blank = false;
+        line.titles += c;
+    }
 }
 
 bool holds_cell(const KdsLine& l, const Span& s) {
@@ -56,6 +74,8 @@ Cell make_cell(const KdsCell& c) {
     cell.column = c.column;
     cell.width = c.width;
     cell.text.assign(c.text, c.text_size);
+    cell.value = c.value;
+    cell.stored = c.stored;
     return cell;
 }
 
@@ -69,6 +89,7 @@ class Builder {
 
     void add(const KdsLine& l) {
         p_.language = l.language;
+        p_.line_end = l.line_end;
         switch (l.kind) {
             case KDS_LINE_HEADING: add_lines(l, heading_section(), false); return;
             case KDS_LINE_ENTRY: add_lines(l, list_section(l), true); return;
@@ -117,7 +138,8 @@ class Builder {
             line.bytes.assign(l.bytes + spans[i].offset, spans[i].size);
             line.text = line.bytes;
             line.section = section;
-            if (l.kind == KDS_LINE_HEADING || (entry && is_heading(l, spans[i]))) {
+            put_header(l, spans[i], line);
+            if (l.kind == KDS_LINE_HEADING) {
                 line.kind = LineKind::Heading;
                 if (section != kNone) p_.sections[section].heading.push_back(p_.lines.size());
             } else if (e != kNone && i >= first && i <= last) {
@@ -138,10 +160,8 @@ class Builder {
             if (holds_cell(l, spans[i])) first = std::min(first, i), last = i;
         if (first < spans.size()) return {first, last};
         for (size_t i = 0; i < spans.size(); ++i)
-            if (!is_heading(l, spans[i]) && !only_line_end(l, spans[i])) return {i, i};
-        for (size_t i = 0; i < spans.size(); ++i)
-            if (!is_heading(l, spans[i])) return {i, i};
-        return {first, last};
+            if (!only_line_end(l, spans[i])) return {i, i};
+        return {0, 0};
     }
 
     size_t add_entry(const KdsLine& l, size_t section) {
@@ -152,6 +172,7 @@ class Builder {
         entry.index = l.index;
         entry.entity_kind = l.entity_kind;
         entry.entity = l.entity;
+        entry.entity_name = l.entity_name;
         entry.entity_index = l.entity_index;
         entry.cells.reserve(l.cell_count);
         for (unsigned c = 0; c < l.cell_count; ++c) {
@@ -188,13 +209,18 @@ int visit(void* user, const KdsLine* line) {
 // once per path, in Printout-wide order too: the cells then take a copy.
 template <typename F>
 void for_each_text(Printout& p, std::map<std::string, std::vector<std::string>>& menus, F&& f) {
-    for (Line& line : p.lines) f(line.text);
+    for (Line& line : p.lines) {
+        f(line.text);
+        f(line.titles);
+    }
     for (Section& section : p.sections)
         for (Entry& entry : section.entries) {
             f(entry.entity);
+            f(entry.entity_name);
             for (Cell& cell : entry.cells) {
                 f(cell.title);
                 f(cell.text);
+                f(cell.value);
             }
         }
     for (auto& [path, names] : menus)
@@ -227,35 +253,10 @@ void convert_texts(Printout& p, std::map<std::string, std::vector<std::string>>&
                     cell.menu_names = it->second;
 }
 
-// The line's text without menu paths ("[1412]"), its blanks and line end collapsed.
-std::string title_of(std::string_view text) {
-    std::string title;
-    bool blank = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '[') {
-            const size_t close = text.find(']', i);
-            if (close != std::string_view::npos &&
-                text.substr(i + 1, close - i - 1).find_first_not_of("0123456789") == std::string_view::npos) {
-                i = close;
-                continue;
-            }
-        }
-        if (c == ' ' || c == '\r' || c == '\n') {
-            blank = !title.empty();
-            continue;
-        }
-        if (blank) title += ' ';
-        blank = false;
-        title += c;
-    }
-    return title;
-}
-
 void name_sections(Printout& p) {
     for (Section& section : p.sections) {
         for (size_t h : section.heading) {
-            section.title = title_of(p.lines[h].text);
+            section.title = p.lines[h].titles;
             if (!section.title.empty()) break;
         }
         if (!section.title.empty() || section.entries.empty()) continue;
@@ -273,13 +274,6 @@ void name_sections(Printout& p) {
 const char* entity_name(EntityKind kind) {
     return kind >= 0 && size_t(kind) < std::size(kEntityNames) ? kEntityNames[kind] : "";
 }
-
-std::string_view Cell::value() const {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string_view() : std::string_view(text).substr(first);
-}
-
-bool Cell::empty() const { return text.find_first_not_of(" -") == std::string::npos; }
 
 std::string Cell::names(std::string_view separator) const {
     std::string joined;

@@ -26,9 +26,9 @@ inline constexpr size_t kNone = size_t(-1);
 
 enum class LineKind : uint8_t { Other, Heading, Entry, Setting };
 
-// What an entry's index counts: KDS_ENTITY_NONE, _STATION, _TRUNK, _PORT, _SLOT or _ROW.
+// What an entry's index counts: KDS_ENTITY_NONE, _STATION, _TRUNK, _PORT, _SLOT, _ROW or _GROUP.
 using EntityKind = int;
-// "station", "trunk", "port", "slot", "row"; "" for none. The export writes these names.
+// "station", "trunk", "port", "slot", "row", "group"; "" for none. The export writes these names.
 const char* entity_name(EntityKind kind);
 
 struct Cell {
@@ -38,9 +38,10 @@ struct Cell {
     std::vector<std::string> menu_names;  // the menu path's names, top level first
     unsigned column = 0, width = 0;       // in its physical line, 0 first
     std::string text;                     // as printed, without trailing blanks
+    std::string value;    // what the setting holds: text without blanks around and without "-" marks
+    uint64_t stored = 0;  // values: a digest of the records it was read from (KdsCell.stored)
 
-    std::string_view value() const;  // text without leading blanks
-    bool empty() const;              // blanks and '-' (the places of an unset number) only
+    bool empty() const { return value.empty(); }                       // blanks and '-' (an unset value) only
     std::string names(std::string_view separator = " \u203A ") const;  // "Stations › Names"
 };
 
@@ -50,6 +51,7 @@ struct Entry {
     unsigned index = 0;               // entry index of the item's list
     EntityKind entity_kind = KDS_ENTITY_NONE;
     std::string entity;         // its number as printed, or ""
+    std::string entity_name;    // a station's or group's name in the KDS, or ""
     unsigned entity_index = 0;  // station, trunk, port, slot or entry index
     size_t line = kNone;        // its first physical line in Printout::lines
     size_t lines = 0;           // how many it spans
@@ -59,7 +61,7 @@ struct Entry {
 };
 
 struct Section {
-    std::string title;            // its first heading line without menu paths; a setting's title
+    std::string title;            // the titles of its first heading line that has any; a setting's title
     std::vector<size_t> heading;  // its heading lines in Printout::lines
     std::vector<Entry> entries;
 
@@ -70,12 +72,15 @@ struct Line {
     LineKind kind = LineKind::Other;
     std::string bytes;                      // as the printout has it, line end included
     std::string text;                       // the same in UTF-8
+    std::string titles;                     // what its header printed but menu paths, blanks collapsed
+    std::vector<std::string> menu_paths;    // the digits of the menu paths its header printed
     size_t section = kNone, entry = kNone;  // what it belongs to
 };
 
 struct Printout {
-    int language = 0;            // the printout's language (table 10)
-    const char* code_page = "";  // the code page of Line::bytes
+    int language = 0;               // the printout's language (table 10)
+    const char* code_page = "";     // the code page of Line::bytes
+    const char* line_end = "\r\n";  // how its lines end
     std::vector<Line> lines;
     std::vector<Section> sections;
 };

@@ -33,3 +33,9 @@ std::string csv_field(std::string_view text) {
     for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
+
+std::string csv_text(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos)
+        return std::string(text);
+    return "'" + std::string(text);
+}

@@ -8,3 +8,6 @@
 std::string json_string(std::string_view text);
 // A CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a line end.
 std::string csv_field(std::string_view text);
+// A text a spreadsheet shows as text: one it would take for a formula (starting with "=", "+",
+// "-", "@", a tab or a carriage return) gets a leading "'".
+std::string csv_text(std::string_view text);

@@ -9,13 +9,6 @@
 namespace views {
 namespace {
 
-// The line end the printout uses: CR LF, or LF alone.
-std::string line_end(const Printout& printout) {
-    for (const Line& line : printout.lines)
-        if (line.bytes.ends_with('\n')) return line.bytes.ends_with("\r\n") ? "\r\n" : "\n";
-    return "\r\n";
-}
-
 bool kept(const Printout& printout, const Line& line) {
     if (line.section == kNone) return true;
     const Section& section = printout.sections[line.section];
@@ -30,25 +23,11 @@ std::string setting_line(const Cell& cell, const std::string& value) {
     return value.empty() ? line : line + "  " + value;
 }
 
-// The entry's value cells as setting lines. A fixed label printed before a value ("Group 01") is
-// part of it; the entity's own number is not.
+// The entry's value cells as setting lines: what each setting holds. Keys (the entity's number, a
+// fixed label printed before a value) are no setting.
 void put_settings(const Entry& entry, bool used_only, const std::string& end, std::string& out) {
-    std::string label;
-    for (size_t c = 0; c < entry.cells.size(); ++c) {
-        const Cell& cell = entry.cells[c];
-        if (cell.key) {
-            std::string_view key = cell.value();
-            if (c == 0 && !entry.entity.empty() && key.starts_with(entry.entity))
-                key.remove_prefix(entry.entity.size());
-            key.remove_prefix(std::min(key.size(), key.find_first_not_of(' ')));
-            if (!key.empty()) label += std::string(key) + " ";
-            continue;
-        }
-        const std::string value =
-            cell.empty() ? std::string(cell.value()) : label + std::string(cell.value());
-        label.clear();
-        if (!(used_only && cell.empty())) out += setting_line(cell, value) + end;
-    }
+    for (const Cell& cell : entry.cells)
+        if (!cell.key && !(used_only && cell.empty())) out += setting_line(cell, cell.value) + end;
 }
 
 // The names of every menu path the printout's cells carry.
@@ -59,20 +38,6 @@ std::map<std::string, std::string, std::less<>> menu_names(const Printout& print
             for (const Cell& cell : entry.cells)
                 if (!cell.menu_names.empty()) names.emplace(cell.menu_path, cell.names());
     return names;
-}
-
-// The digits of each "[digits]" in text, each once, in order.
-std::vector<std::string_view> paths_in(std::string_view text) {
-    std::vector<std::string_view> paths;
-    std::set<std::string_view> seen;
-    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
-        const size_t close = text.find(']', open);
-        if (close == std::string_view::npos) break;
-        const std::string_view digits = text.substr(open + 1, close - open - 1);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
-        if (seen.insert(digits).second) paths.push_back(digits);
-    }
-    return paths;
 }
 
 }  // namespace
@@ -99,7 +64,7 @@ std::string join_lines(const Printout& printout, const std::vector<size_t>& line
 }
 
 std::string entity_sheet(const Printout& printout, const std::vector<EntityEntry>& entries, bool used_only) {
-    const std::string end = line_end(printout);
+    const std::string end = printout.line_end;
     std::string out;
     const Section* section = nullptr;
     for (const EntityEntry& e : entries) {
@@ -113,13 +78,33 @@ std::string entity_sheet(const Printout& printout, const std::vector<EntityEntry
     return out;
 }
 
-std::string menu_legend(const Printout& printout, std::string_view shown) {
+std::vector<std::string> line_menu_paths(const Printout& printout, const std::vector<size_t>& lines) {
+    std::vector<std::string> paths;
+    for (size_t i : lines)
+        for (const std::string& path : printout.lines[i].menu_paths) paths.push_back(path);
+    return paths;
+}
+
+std::vector<std::string> sheet_menu_paths(const std::vector<EntityEntry>& entries, bool used_only) {
+    std::vector<std::string> paths;
+    for (const EntityEntry& e : entries) {
+        if (used_only && !e.entry->used()) continue;
+        for (const Cell& cell : e.entry->cells)
+            if (!cell.key && !cell.menu_path.empty() && !(used_only && cell.empty()))
+                paths.push_back(cell.menu_path);
+    }
+    return paths;
+}
+
+std::string menu_legend(const Printout& printout, const std::vector<std::string>& paths) {
     const auto names = menu_names(printout);
-    const std::string end = line_end(printout);
+    const std::string end = printout.line_end;
     std::string out = end;
-    for (std::string_view path : paths_in(shown)) {
+    std::set<std::string_view> seen;
+    for (const std::string& path : paths) {
+        if (!seen.insert(path).second) continue;
         const auto it = names.find(path);
-        out += "[" + std::string(path) + "]" + (it != names.end() ? "  " + it->second : "") + end;
+        out += "[" + path + "]" + (it != names.end() ? "  " + it->second : "") + end;
     }
     return out;
 }

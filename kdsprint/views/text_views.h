@@ -18,9 +18,13 @@ std::string join_lines(const Printout& printout, const std::vector<size_t>& line
 // Every setting of an entity, grouped by section under its title, each as "  title [path]  value";
 // with used_only the empty ones are left out. UTF-8, the printout's line ends.
 std::string entity_sheet(const Printout& printout, const std::vector<EntityEntry>& entries, bool used_only);
-// A line "[1412]  Stations › Names" for each menu path that shown (UTF-8) holds, in the order they
-// first appear; after an empty line. UTF-8, the printout's line ends.
-std::string menu_legend(const Printout& printout, std::string_view shown);
+// The menu paths the headers of the lines print, in order.
+std::vector<std::string> line_menu_paths(const Printout& printout, const std::vector<size_t>& lines);
+// The menu paths of the settings entity_sheet shows, in order.
+std::vector<std::string> sheet_menu_paths(const std::vector<EntityEntry>& entries, bool used_only);
+// A line "[1412]  Stations › Names" for each of the paths, once, in the order they first appear;
+// after an empty line. UTF-8, the printout's line ends.
+std::string menu_legend(const Printout& printout, const std::vector<std::string>& paths);
 // UTF-8 text in the printout's code page; a character it lacks is transliterated ("›" as ">").
 std::string to_code_page(const Printout& printout, std::string_view utf8);
 

@@ -2,6 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+
+#ifdef _WIN32
+#include "platform/windows/windows.h"
+#endif
 
 namespace {
 
@@ -37,6 +42,11 @@ std::string problem_at(std::string_view rest, const char* code_page) {
     return "'" + std::string(rest.substr(0, n)) + text;
 }
 
+#ifdef _WIN32
+bool convert_all(unsigned cd, std::string_view utf8, std::string& out, size_t& stopped) {
+    return platform::convert_strict(utf8, platform::kCodePageUtf8, cd, out, stopped);
+}
+#else
 // Converts all of utf8; false with stopped = where the conversion stopped.
 bool convert_all(iconv_t cd, std::string_view utf8, std::string& out, size_t& stopped) {
     // Every character takes at least one byte of UTF-8 and at most two in the code page (GBK).
@@ -51,9 +61,11 @@ bool convert_all(iconv_t cd, std::string_view utf8, std::string& out, size_t& st
     out.resize(out.size() - to_left);
     return ok;
 }
+#endif
 
 // The first character of utf8 that becomes 0xFF, the byte that ends a text.
-std::string_view ending_byte_character(iconv_t cd, std::string_view utf8) {
+template <typename Converter>
+std::string_view ending_byte_character(Converter cd, std::string_view utf8) {
     char32_t code_point = 0;
     std::string byte;
     size_t stopped = 0;
@@ -67,11 +79,47 @@ std::string_view ending_byte_character(iconv_t cd, std::string_view utf8) {
 
 }  // namespace
 
+#ifdef _WIN32
+CodePage::CodePage(const char* name) : name_(name), cd_(platform::code_page_number(name)) {}
+
+CodePage::~CodePage() = default;
+
+bool CodePage::usable() const { return cd_ != 0; }
+
+bool decode_lossy(const char* code_page, std::string_view bytes, std::string& utf8) {
+    const unsigned from = platform::code_page_number(code_page);
+    if (from == 0) return false;
+    utf8 = platform::convert_lossy(bytes, from, platform::kCodePageUtf8, "?");
+    return true;
+}
+#else
 CodePage::CodePage(const char* name) : name_(name), cd_(iconv_open(name, "UTF-8")) {}
 
 CodePage::~CodePage() {
     if (usable()) iconv_close(cd_);
 }
+
+bool CodePage::usable() const { return cd_ != iconv_t(-1); }
+
+bool decode_lossy(const char* code_page, std::string_view bytes, std::string& utf8) {
+    const iconv_t cd = iconv_open("UTF-8", code_page);
+    if (cd == iconv_t(-1)) return false;
+    std::string out(bytes.size() * 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    char* to = out.data();
+    size_t in_left = bytes.size(), to_left = out.size();
+    while (in_left > 0 && iconv(cd, &in, &in_left, &to, &to_left) == size_t(-1)) {
+        *to++ = '?';  // a byte the code page does not define
+        --to_left;
+        ++in;
+        --in_left;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - to_left);
+    utf8 = std::move(out);
+    return true;
+}
+#endif
 
 bool CodePage::convert(std::string_view utf8, std::string& out, std::string& why) {
     size_t stopped = 0;

@@ -1,7 +1,6 @@
 // The difference printout: two print runs in lock-step, one per KDS. The lock-step drives one of
 // two views: the second run's lines that the first run has no equal for, under their headings, or
 // the changes view (delta_changes.cpp), which shows both sides.
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <ctime>
 
 #include "external/dtb.h"
+#include "platform/platform.h"
 #include "print/delta.h"
 #include "print/delta_internal.h"
 #include "print/line.h"
@@ -101,7 +101,7 @@ void put_title(const char* format, const char* const (&texts)[kTitleTexts]) {
 
 void date_time_at(time_t when, DateTimeTexts& texts) {
     tm local = {};
-    if (localtime_r(&when, &local) == nullptr) return;
+    if (!platform::local_time(when, local)) return;
     std::snprintf(texts.date, sizeof texts.date, "%d.%02d.%ld", local.tm_mday, local.tm_mon + 1,
                   long(local.tm_year) + 1900);
     std::snprintf(texts.time, sizeof texts.time, "%d:%02d", local.tm_hour, local.tm_min);
@@ -317,11 +317,11 @@ void write_second_line(HeadingMemory& headings, const RunState& second) {
 // A file that cannot be dated is shown undated: its reason is no failure of the call, and errno
 // stays as the caller had it.
 void file_date_time(const char* file_name, DateTimeTexts& texts) {
-    struct stat info = {};
+    time_t when = 0;
     const int caller_errno = errno;
-    const bool dated = file_name != nullptr && stat(file_name, &info) == 0;
+    const bool dated = file_name != nullptr && platform::modified_time(file_name, when);
     errno = caller_errno;
-    if (dated) date_time_at(info.st_mtime, texts);
+    if (dated) date_time_at(when, texts);
 }
 
 void now_date_time(DateTimeTexts& texts) {

@@ -63,3 +63,5 @@ void line_put_record_bytes(const uint8_t* bytes, unsigned n);
 
 // Appends the line end of the selected KDS: CR LF, or LF alone when table 714 says so.
 void line_end();
+// Whether the KDS ends its lines with CR LF (else LF alone), as line_end writes them.
+bool crlf_line_ends();

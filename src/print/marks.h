@@ -7,24 +7,29 @@
 
 void note_cell(Mark kind);
 void note_entity(Entity entity, uint16_t index, uint8_t at);
+// A record of count bytes of table at index1, index2 was read while the last cell was printed.
+void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* bytes, uint8_t count);
+// The last cell is part of the one before it, records and all.
+void note_unmark();
 // Forgets the marks of the last line: whoever reads marks clears them before the next line.
 void marks_clear();
 void note_entry_number(uint16_t row, uint8_t at);  // the number of a numbered row, from at to here
 
-// The column headers of the line, done by these steps: the body starts here.
-inline void mark_header(const Step* steps) {
-    if (g_print.marks.on) {
-        g_print.marks.header = steps;
-        g_print.marks.body = g_print.line.length;
-    }
+// The column headers of the line are done: the body starts here.
+inline void mark_header() {
+    if (g_print.marks.on) g_print.marks.body = g_print.line.length;
 }
+// A header step put a title or a path of size bytes at offset at of the line.
+void note_head(HeadKind kind, uint8_t at, uint8_t size, uint16_t text, uint16_t anchor);
+// A header step ended a physical line: the next starts here.
+void note_head_row();
 // A cell starts here.
 inline void mark_cell(Mark kind) {
     if (g_print.marks.on) note_cell(kind);
 }
 // The cell that the last mark opened is part of the one before.
 inline void unmark_cell() {
-    if (g_print.marks.on && g_print.marks.count > 0) --g_print.marks.count;
+    if (g_print.marks.on) note_unmark();
 }
 // The row stands for entity index; its number as printed runs from at to here.
 inline void mark_entity(Entity entity, uint16_t index, uint8_t at) {

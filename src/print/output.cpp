@@ -1,47 +1,14 @@
 #include "print/output.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "print/print_state.h"
 
 namespace {
 
 OutputFile& out() { return g_print.out; }
-
-// Writes all bytes; a closed pipe reports EPIPE here instead of killing the host with SIGPIPE.
-bool write_all(int fd, const uint8_t* bytes, size_t count) {
-    sigset_t pipe_only, old_mask;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool was_pending = sigismember(&pending, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask);
-    bool ok = true;
-    while (count > 0) {
-        ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        bytes += n;
-        count -= size_t(n);
-    }
-    if (!ok && errno == EPIPE && !was_pending) {
-        const timespec no_wait = {0, 0};
-        sigtimedwait(&pipe_only, nullptr, &no_wait);  // drop the SIGPIPE this write raised
-    }
-    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-    return ok;
-}
 
 void append(const uint8_t* bytes, uint32_t n) {
     if (n == 0) return;
@@ -54,11 +21,11 @@ void append(const uint8_t* bytes, uint32_t n) {
 
 bool out_open(const char* file_name) {
     out() = kClosedOutput;
-    int fd = open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = platform::create_output(file_name);
     if (fd < 0) return false;
     auto* buffer = static_cast<uint8_t*>(std::malloc(kOutBufferSize));
     if (buffer == nullptr) {
-        close(fd);
+        platform::close_output(fd);
         return false;
     }
     out().fd = fd;
@@ -68,7 +35,7 @@ bool out_open(const char* file_name) {
 
 void out_flush() {
     if (out().fill == 0) return;
-    if (!out().failed && !write_all(out().fd, out().buffer, out().fill)) out().failed = true;
+    if (!out().failed && !platform::write_all(out().fd, out().buffer, out().fill)) out().failed = true;
     out().fill = 0;
 }
 
@@ -89,7 +56,7 @@ void out_put_bytes(const uint8_t* bytes, uint32_t count) {
 bool out_close() {
     out_flush();
     bool ok = !out().failed;
-    if (out().fd >= 0 && close(out().fd) != 0) ok = false;
+    if (out().fd >= 0 && platform::close_output(out().fd) != 0) ok = false;
     std::free(out().buffer);
     out() = kClosedOutput;
     return ok;

@@ -44,16 +44,38 @@ struct LanguageTable {
 inline constexpr unsigned kMarksMax = 48;
 enum class Mark : uint8_t { Value, Key };  // a value from the KDS; an entry's number or a label
 enum class Entity : uint8_t { None, Station, Trunk, Port, Slot, Row };
-struct Step;
+// Where the header steps put a title or a menu path in the line.
+enum class HeadKind : uint8_t {
+    Title,
+    Number,    // a numbered column's title: "1" ... "16" above the values of one entry
+    Path,      // a menu path's label, with the blanks its column pads it to
+    LinePath,  // the path beside a title: it stands for everything on its physical line
+};
+struct HeadSpan {
+    HeadKind kind;
+    uint8_t row;     // physical line of the header, 0 first
+    uint8_t offset;  // in the line buffer
+    uint8_t size;
+    uint16_t text;  // the step's text and anchor, which find a path's menu
+    uint16_t anchor;
+};
+inline constexpr unsigned kHeadSpansMax = 48;
+inline constexpr unsigned kHeadRowsMax = 16;
+
 struct LineMarks {
     bool on;
-    const Step* header;  // the header steps of the line (kMaxSteps of the header table); nullptr: none
-    uint8_t body;        // where the body starts, after them
+    uint8_t body;  // where the body starts, after the header steps
+    uint8_t span_count;
+    uint8_t rows;                   // line ends the header steps printed
+    uint8_t row_at[kHeadRowsMax];   // where the physical line after each starts
+    HeadSpan spans[kHeadSpansMax];  // the header's titles and paths, in printing order
     uint8_t count;
     uint8_t at[kMarksMax];
     Mark kind[kMarksMax];
-    Entity entity;      // what the row stands for, None when the body printed no row
-    uint8_t entity_at;  // the entity's number as printed: offset and size
+    uint64_t stored[kMarksMax];  // per cell: a digest of the records its value was read from
+    uint64_t pending;            // the records read since the last cell opened, for the next one
+    Entity entity;               // what the row stands for, None when the body printed no row
+    uint8_t entity_at;           // the entity's number as printed: offset and size
     uint8_t entity_size;
     uint16_t entity_index;  // station, trunk, slot * 100 + port, slot or entry index
 };

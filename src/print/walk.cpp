@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "external/dtb.h"
+#include "fields/families.h"
 #include "print/item_tables.h"
 #include "print/line.h"
 #include "print/marks.h"
+#include "print/read.h"
 #include "print/run.h"
 #include "text/header_table.h"
 #include "text/language.h"
@@ -36,6 +37,7 @@ unsigned trimmed_end(const uint8_t* bytes, unsigned from, unsigned to) {
 struct Piece {
     unsigned at;
     Mark kind;
+    uint64_t stored;
 };
 
 // The pieces of a line: what the body prints before its first mark, if more than blanks, then one
@@ -48,10 +50,11 @@ unsigned line_pieces(const uint8_t* bytes, unsigned size, unsigned base, const L
     const unsigned first = local(marks.at[0]);
     for (unsigned k = local(marks.body); k < first; ++k) {
         if (is_space(bytes[k])) continue;
-        pieces[n++] = {k, Mark::Key};
+        pieces[n++] = {k, Mark::Key, 0};
         break;
     }
-    for (unsigned i = 0; i < marks.count; ++i) pieces[n++] = {local(marks.at[i]), marks.kind[i]};
+    for (unsigned i = 0; i < marks.count; ++i)
+        pieces[n++] = {local(marks.at[i]), marks.kind[i], marks.stored[i]};
     return n;
 }
 
@@ -82,8 +85,9 @@ void line_facts(const uint8_t* bytes, unsigned size, unsigned base, const LineMa
         unsigned end = i + 1 < n ? std::max(pieces[i + 1].at, start) : size;
         end = unsigned(std::find_if(bytes + start, bytes + end, is_line_end) - bytes);
         const unsigned text_end = trimmed_end(bytes, start, end);
-        facts.cells[facts.count++] = {uint8_t(start), uint8_t(start - row_start(bytes, start)),
-                                      uint8_t(end - start), uint8_t(text_end - start), pieces[i].kind};
+        facts.cells[facts.count++] = {uint8_t(start),       uint8_t(start - row_start(bytes, start)),
+                                      uint8_t(end - start), uint8_t(text_end - start),
+                                      pieces[i].kind,       pieces[i].stored};
         if (pieces[i].kind == Mark::Value && holds_value(bytes + start, text_end - start))
             facts.has_values = true;
     }
@@ -91,15 +95,9 @@ void line_facts(const uint8_t* bytes, unsigned size, unsigned base, const LineMa
 
 namespace {
 
-// Where the header steps put their titles and menu paths in a line.
-enum class SpanKind : uint8_t {
-    Title,
-    Number,  // a numbered column's title: "1" ... "16" above the values of one entry
-    Path,
-    LinePath,  // the path beside a title: it stands for everything on its physical line
-};
+// A title or menu path of the line, where the header printer put it (print/marks.h).
 struct Span {
-    SpanKind kind;
+    HeadKind kind;
     uint8_t row;  // physical line within the item line
     uint8_t column;
     uint8_t offset;
@@ -107,106 +105,31 @@ struct Span {
     uint16_t text;  // paths: the label's text and anchor
     uint16_t anchor;
 };
-constexpr unsigned kSpansMax = 48;
+constexpr unsigned kSpansMax = kHeadSpansMax;
 struct Spans {
     Span spans[kSpansMax];
     uint8_t count;
     uint8_t rows;  // physical lines the header reached
 };
 
-// Follows the header steps over the printed line, as the header printer placed their bytes.
-class Replay {
-  public:
-    Replay(const uint8_t* bytes, unsigned size, Spans& out) : bytes_(bytes), size_(size), out_(out) {
-        out_.count = 0;
-        out_.rows = 1;
+// The header's spans of the item line that starts at base in the line buffer and holds size bytes.
+void take_spans(const LineMarks& m, unsigned base, unsigned size, Spans& out) {
+    out.count = 0;
+    out.rows = uint8_t(m.rows + 1);
+    for (unsigned i = 0; i < m.span_count; ++i) {
+        const HeadSpan& h = m.spans[i];
+        const unsigned row_start = h.row == 0 ? base : m.row_at[h.row - 1];
+        if (h.offset < row_start || h.offset >= base + size) continue;
+        const unsigned offset = h.offset - base;
+        out.spans[out.count++] = {h.kind,
+                                  h.row,
+                                  uint8_t(h.offset - row_start),
+                                  uint8_t(offset),
+                                  uint8_t(std::min<unsigned>(h.size, size - offset)),
+                                  h.text,
+                                  h.anchor};
     }
-
-    void run(std::span<const Step> steps) {
-        for (const Step& s : steps) {
-            if (s.op == Op::End) return;
-            step(s);
-        }
-    }
-
-  private:
-    static constexpr uint8_t kPaddedMax = 20;  // a padded column shows at most this much of its title
-
-    void step(const Step& s) {
-        uint8_t scratch[kHeaderTextMax + kMenuLabelLimit + 1];
-        switch (s.op) {
-            case Op::End: return;
-            case Op::T: put(SpanKind::Title, header_text(s.text, scratch, kHeaderTextMax), s); return;
-            case Op::P:
-                add(SpanKind::Title, header_text(s.text, scratch, std::min(s.width, kPaddedMax)), s);
-                pos_ += s.width;
-                return;
-            case Op::TL: title_and_path(s, scratch); return;
-            case Op::LP:
-                add(SpanKind::Path, s.width, s);
-                pos_ += s.width;
-                return;
-            case Op::L:
-                put(SpanKind::Path, menu_path_label(s.text, s.anchor, scratch, kMenuLabelLimit), s);
-                return;
-            case Op::S: pos_ += s.width; return;
-            case Op::Ch: put_char(s); return;
-            case Op::E: new_row(pos_ < size_ && bytes_[pos_] == '\r' ? 2 : 1); return;
-            case Op::Crlf: new_row(2); return;
-            case Op::N: numbers(s, 2); return;
-            case Op::U: numbers(s, 1); return;
-        }
-    }
-
-    // A span of size bytes here.
-    void add(SpanKind kind, unsigned size, const Step& s) {
-        if (pos_ >= size_ || out_.count >= kSpansMax) return;
-        out_.spans[out_.count++] = {kind,
-                                    uint8_t(out_.rows - 1),
-                                    uint8_t(pos_ - row_),
-                                    uint8_t(pos_),
-                                    uint8_t(std::min(size, size_ - pos_)),
-                                    s.text,
-                                    s.anchor};
-    }
-
-    void put(SpanKind kind, unsigned size, const Step& s) {
-        add(kind, size, s);
-        pos_ += size;
-    }
-
-    // A digit is a column title (the numbered columns of a list); other characters join titles.
-    void put_char(const Step& s) {
-        if (s.text >= '0' && s.text <= '9') add(SpanKind::Number, 1, s);
-        pos_ += 1;
-    }
-
-    void title_and_path(const Step& s, uint8_t* scratch) {
-        const uint8_t k = header_text(s.text, scratch, std::min(s.width, kPaddedMax));
-        put(SpanKind::Title, k, s);
-        pos_ += 1;
-        put(SpanKind::LinePath, s.width > k ? s.width - k - 1 : 0, s);
-    }
-
-    void numbers(const Step& s, unsigned digits) {
-        for (unsigned v = s.first; v <= s.last; ++v) {
-            put(SpanKind::Number, digits, s);
-            pos_ += s.width;
-        }
-    }
-
-    void new_row(unsigned line_end) {
-        pos_ += line_end;
-        row_ = pos_;
-        ++out_.rows;
-    }
-
-    const uint8_t* bytes_;
-    unsigned size_;
-    Spans& out_;
-    unsigned pos_ = 0;
-    unsigned row_ = 0;
-};
+}
 
 constexpr unsigned kGroupMax = 32;  // more heading lines than any list of the print scripts has
 constexpr unsigned kArenaSize = 32768;
@@ -236,6 +159,9 @@ struct Walk {
     KdsCell cells[kMarksMax + 1];
     KdsText headings[kGroupMax];
     const char* names[kMarksMax + 1][kMenuMaxDepth];
+    KdsSpan spans[kSpansMax];
+    const char* span_names[kSpansMax][kMenuMaxDepth];
+    const char* line_end;
     char arena[kArenaSize];
     unsigned used;
 };
@@ -259,37 +185,43 @@ const char* keep_trimmed(const uint8_t* bytes, const Span& s) {
     return keep(bytes + from, trimmed_end(bytes, from, to) - from);
 }
 
-// Menu path digits and names of a path span.
-void put_path(const Span& s, KdsCell& cell, const char* (&names)[kMenuMaxDepth]) {
+// Menu path digits and names of a path span; returns the depth, 0 when it names no menu.
+unsigned path_of(const Span& s, const char*& digits, const char* (&names)[kMenuMaxDepth]) {
     const uint16_t node = menu_path_node(s.text, s.anchor);
-    if (node == kMenuNone) return;
+    if (node == kMenuNone) return 0;
     uint16_t path[kMenuMaxDepth];
     unsigned depth = 0;
     for (uint16_t p = node; p != kMenuNone && depth < kMenuMaxDepth; p = kMenuIndex.nodes[p].parent)
         path[depth++] = p;
-    uint8_t digits[kMenuMaxDepth * 4];
+    uint8_t chars[kMenuMaxDepth * 4];
     unsigned n = 0;
     for (unsigned d = depth; d-- > 0;) {
         const MenuIndex::Node& level = kMenuIndex.nodes[path[d]];
         for (unsigned i = 0; i < sizeof level.name && level.name[i] != '\0'; ++i)
-            digits[n++] = uint8_t(level.name[i]);
+            chars[n++] = uint8_t(level.name[i]);
         uint8_t name[kHeaderTextMax];
         names[depth - 1 - d] = keep(name, header_text(level.text, name, kHeaderTextMax));
     }
-    cell.menu_path = keep(digits, n);
+    digits = keep(chars, n);
+    return depth;
+}
+
+void put_path(const Span& s, KdsCell& cell, const char* (&names)[kMenuMaxDepth]) {
+    const unsigned depth = path_of(s, cell.menu_path, names);
+    if (depth == 0) return;
     cell.menu_names = names;
     cell.menu_depth = depth;
 }
 
-bool is_title(SpanKind k) { return k == SpanKind::Title || k == SpanKind::Number; }
+bool is_title(HeadKind k) { return k == HeadKind::Title || k == HeadKind::Number; }
 
 // The column where a span starts to cover. A path beside a title, or the only path on its line,
 // stands for the whole line.
 unsigned cover_start(const Spans& spans, const Span& s) {
-    if (s.kind == SpanKind::LinePath) return 0;
-    if (s.kind != SpanKind::Path) return s.column;
+    if (s.kind == HeadKind::LinePath) return 0;
+    if (s.kind != HeadKind::Path) return s.column;
     const auto paths = std::count_if(spans.spans, spans.spans + spans.count, [&s](const Span& o) {
-        return o.row == s.row && (o.kind == SpanKind::Path || o.kind == SpanKind::LinePath);
+        return o.row == s.row && (o.kind == HeadKind::Path || o.kind == HeadKind::LinePath);
     });
     return paths == 1 ? 0 : s.column;
 }
@@ -297,8 +229,16 @@ unsigned cover_start(const Spans& spans, const Span& s) {
 // The next numbered title after s on its line, or nullptr.
 const Span* next_number(const Spans& spans, const Span& s) {
     for (const Span* o = &s + 1; o < spans.spans + spans.count; ++o)
-        if (o->row == s.row && o->kind == SpanKind::Number) return o;
+        if (o->row == s.row && o->kind == HeadKind::Number) return o;
     return nullptr;
+}
+
+// A path after the title on its line that starts right above the cell: it heads the cell's column,
+// and the title names the column before it ("Group  [1611]" over the number and the DID number).
+bool column_path_after(const Spans& spans, const Span& title, unsigned column) {
+    for (const Span* o = &title + 1; o < spans.spans + spans.count; ++o)
+        if (o->row == title.row && o->kind == HeadKind::Path && o->column == column) return true;
+    return false;
 }
 
 // On one physical line, the span of the kind that covers the cell: the last that starts at or
@@ -311,7 +251,9 @@ const Span* covering_in_row(const Spans& spans, unsigned row, const KdsCell& cel
         const unsigned from = cover_start(spans, s);
         if (from <= cell.column && (best == nullptr || from >= cover_start(spans, *best))) best = &s;
     }
-    if (best == nullptr || best->kind != SpanKind::Number) return best;
+    if (best == nullptr) return nullptr;
+    if (best->kind == HeadKind::Title) return column_path_after(spans, *best, cell.column) ? nullptr : best;
+    if (best->kind != HeadKind::Number) return best;
     const Span* next = next_number(spans, *best);
     return next == nullptr || cell.column + cell.text_size <= next->column ? best : nullptr;
 }
@@ -335,22 +277,38 @@ const Span* covering(const KdsCell& cell, bool path, uint16_t index, const Headi
             const Span* best = covering_in_row(spans, row, cell, path);
             if (best == nullptr) continue;
             owner = &g_walk.group[g];
-            if (best->kind != SpanKind::Number) return best;
+            if (best->kind != HeadKind::Number) return best;
             const HeadingLine& turn = g_walk.group[line_of_turn(g, index)];
             const Span* same = covering_in_row(turn.spans, row, cell, path);
-            if (same != nullptr && same->kind == SpanKind::Number) owner = &turn, best = same;
+            if (same != nullptr && same->kind == HeadKind::Number) owner = &turn, best = same;
             return best;
         }
     }
     return nullptr;
 }
 
-// A key cell names the entry: it takes a title, but no menu path.
-void entry_headers(KdsCell& cell, uint16_t index, const char* (&names)[kMenuMaxDepth]) {
+// A key cell names the entry: it takes a title, but no menu path. The headers are looked up at
+// column, which is the cell's own unless an empty cell before it stands at the same place.
+void entry_headers(KdsCell& cell, unsigned column, uint16_t index, const char* (&names)[kMenuMaxDepth]) {
+    KdsCell at = cell;
+    at.column = column;
     const HeadingLine* owner = nullptr;
-    if (const Span* t = covering(cell, false, index, owner)) cell.title = keep_trimmed(owner->bytes, *t);
+    if (const Span* t = covering(at, false, index, owner)) cell.title = keep_trimmed(owner->bytes, *t);
     if (cell.kind == KDS_CELL_KEY) return;
-    if (const Span* p = covering(cell, true, index, owner)) put_path(*p, cell, names);
+    if (const Span* p = covering(at, true, index, owner)) put_path(*p, cell, names);
+}
+
+// A value that printed nothing leaves the next cell at its own place, under its own title: that
+// next cell takes the title after it, where it would stand had the empty one been filled.
+unsigned column_after_empty(const KdsCell& empty, unsigned column, uint16_t index) {
+    KdsCell at = empty;
+    at.column = column;
+    const HeadingLine* owner = nullptr;
+    const Span* t = covering(at, false, index, owner);
+    if (t == nullptr) return empty.column;
+    for (const Span* o = t + 1; o < owner->spans.spans + owner->spans.count; ++o)
+        if (o->row == t->row && is_title(o->kind)) return o->column;
+    return empty.column;
 }
 
 // A setting's value cells take the line's titles in order, the last title any cells past it; a
@@ -369,7 +327,7 @@ void setting_headers(const uint8_t* bytes, unsigned value, KdsCell& cell,
         }
         if (seen++ > value) break;
         title = &s;
-        path = i + 1 < own.count && own.spans[i + 1].kind == SpanKind::LinePath ? &own.spans[i + 1] : nullptr;
+        path = i + 1 < own.count && own.spans[i + 1].kind == HeadKind::LinePath ? &own.spans[i + 1] : nullptr;
     }
     if (title != nullptr) cell.title = keep_trimmed(bytes, *title);
     if (path == nullptr) {
@@ -383,6 +341,30 @@ void setting_headers(const uint8_t* bytes, unsigned value, KdsCell& cell,
     if (path != nullptr) put_path(*path, cell, names);
 }
 
+// The line's own titles and paths, as the visitor sees them.
+void give_spans(const uint8_t* bytes, KdsLine& line) {
+    const Spans& own = g_walk.own;
+    for (unsigned i = 0; i < own.count; ++i) {
+        const Span& s = own.spans[i];
+        KdsSpan& k = g_walk.spans[i];
+        const bool title = is_title(s.kind);
+        k = {title ? KDS_SPAN_TITLE : KDS_SPAN_PATH,
+             s.kind == HeadKind::Number ? 1 : 0,
+             s.kind == HeadKind::LinePath ? 1 : 0,
+             s.offset,
+             s.row,
+             s.column,
+             s.size,
+             title ? keep_trimmed(bytes, s) : "",
+             "",
+             g_walk.span_names[i],
+             0};
+        if (!title) k.menu_depth = path_of(s, k.menu_path, g_walk.span_names[i]);
+    }
+    line.spans = g_walk.spans;
+    line.span_count = own.count;
+}
+
 bool only_paths() {
     return g_walk.own.count > 0 && std::none_of(g_walk.own.spans, g_walk.own.spans + g_walk.own.count,
                                                 [](const Span& s) { return is_title(s.kind); });
@@ -393,10 +375,48 @@ bool has_own_titles() {
                        [](const Span& s) { return is_title(s.kind); });
 }
 
+// Station numbers from 436 on are the groups'.
+constexpr uint16_t kFirstGroup = 436;
+constexpr uint32_t kNameTable = 55;  // a station's or group's name, by its number
+
+// The name the KDS gives a station or group, as its name column prints it, trailing blanks left out.
+const char* name_of(unsigned station) {
+    uint8_t record[kMaxRecord];
+    const uint8_t count = read_record(kNameTable, uint16_t(station), kNoIndex, record);
+    if (count == 0) return "";
+    uint8_t text[255];
+    const uint8_t n = cell_string_text(record, kMaxRecord, count, CellText::Plain, text);
+    return keep(text, trimmed_end(text, 0, n));
+}
+
+// The value of a cell's text: its absence marks ("-" of unused digits, blanks) left out.
+const char* value_of(const uint8_t* text, unsigned size) {
+    unsigned from = 0;
+    while (from < size && text[from] == ' ') ++from;
+    unsigned to = size;
+    while (to > from && text[to - 1] == '-') --to;
+    const bool digits = std::all_of(text + from, text + to,
+                                    [](uint8_t c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; });
+    if (!digits) to = size;
+    if (!holds_value(text + from, to - from)) return "";
+    return keep(text + from, to - from);
+}
+
+// A key cell that holds the entity's number stands for that number alone: a fixed label printed
+// after it in the same cell ("102    Group") is no part of it.
+const char* key_or_value(const uint8_t* bytes, const CellSpan& c) {
+    const LineFacts& f = g_walk.facts;
+    if (c.kind == Mark::Key && f.entity_size > 0 && f.entity_at >= c.offset &&
+        f.entity_at < c.offset + c.size)
+        return keep(bytes + f.entity_at, f.entity_size);
+    return value_of(bytes + c.offset, c.size);
+}
+
 void fill_cells(const uint8_t* bytes, uint16_t index, KdsLine& line) {
     const LineFacts& f = g_walk.facts;
     const bool own_titles = has_own_titles();
     unsigned value = 0;
+    unsigned column = 0;  // where the last cell's headers were looked up
     for (unsigned i = 0; i < f.count; ++i) {
         const CellSpan& c = f.cells[i];
         KdsCell& cell = g_walk.cells[i];
@@ -409,21 +429,26 @@ void fill_cells(const uint8_t* bytes, uint16_t index, KdsLine& line) {
                 c.column,
                 c.width,
                 keep(bytes + c.offset, c.size),
-                c.size};
+                c.size,
+                key_or_value(bytes, c),
+                c.kind == Mark::Value ? c.stored : 0};
         if (own_titles) {
             if (c.kind == Mark::Value) setting_headers(bytes, value++, cell, g_walk.names[i]);
         } else if (g_walk.group_open) {
-            entry_headers(cell, index, g_walk.names[i]);
+            const bool after_empty = i > 0 && f.cells[i - 1].kind == Mark::Value &&
+                                     f.cells[i - 1].width == 0 && f.cells[i - 1].offset == c.offset;
+            column = after_empty ? column_after_empty(g_walk.cells[i - 1], column, index) : c.column;
+            entry_headers(cell, column, index, g_walk.names[i]);
         }
     }
     line.cells = g_walk.cells;
     line.cell_count = f.count;
 }
 
-int entity_kind(Entity e) {
+int entity_kind(Entity e, uint16_t index) {
     switch (e) {
         case Entity::None: return KDS_ENTITY_NONE;
-        case Entity::Station: return KDS_ENTITY_STATION;
+        case Entity::Station: return index >= kFirstGroup ? KDS_ENTITY_GROUP : KDS_ENTITY_STATION;
         case Entity::Trunk: return KDS_ENTITY_TRUNK;
         case Entity::Port: return KDS_ENTITY_PORT;
         case Entity::Slot: return KDS_ENTITY_SLOT;
@@ -479,17 +504,16 @@ int visit_line(const uint8_t* all, unsigned size, unsigned base, const Cursor& a
     const uint16_t item = cursor_item(at);
     g_walk.used = 0;
     line_facts(bytes, n, base, g_print.marks, g_walk.facts);
-    const Step* header = g_print.marks.header;
-    Replay(bytes, n, g_walk.own)
-        .run(header != nullptr ? std::span(header, kMaxHeaderSteps) : std::span<const Step>());
+    take_spans(g_print.marks, base, n, g_walk.own);
     KdsLine line = {};
     line.kind = line_kind(item, at.repeat_count);
     line.position = at.position;
     line.item = item;
     line.index = at.current_index;
-    line.entity_kind = entity_kind(g_walk.facts.entity);
+    line.entity_kind = entity_kind(g_walk.facts.entity, g_walk.facts.entity_index);
     line.entity = entity_number(bytes, item);
     line.entity_index = g_walk.facts.entity != Entity::None ? g_walk.facts.entity_index : 0;
+    line.entity_name = g_walk.facts.entity == Entity::Station ? name_of(line.entity_index) : "";
     line.language = g_walk.language;
     line.bytes = reinterpret_cast<const char*>(bytes);
     line.size = n;
@@ -508,6 +532,8 @@ int visit_line(const uint8_t* all, unsigned size, unsigned base, const Cursor& a
     g_walk.last_heading = line.kind == KDS_LINE_HEADING || paths_under_headings;
     fill_cells(bytes, at.current_index, line);
     line.has_values = g_walk.facts.has_values ? 1 : 0;
+    give_spans(bytes, line);
+    line.line_end = g_walk.line_end;
     return g_walk.visit(g_walk.user, &line);
 }
 
@@ -516,9 +542,12 @@ int visit_first_line_end(const uint8_t* bytes, unsigned size) {
     KdsLine line = {};
     line.kind = KDS_LINE_OTHER;
     line.entity = "";
+    line.entity_name = "";
     line.language = g_walk.language;
     line.bytes = reinterpret_cast<const char*>(bytes);
     line.size = size;
+    line.spans = g_walk.spans;
+    line.line_end = g_walk.line_end;
     return g_walk.visit(g_walk.user, &line);
 }
 
@@ -551,6 +580,7 @@ int walk_kds(int mode, void* kds, KdsVisit visit, void* user) {
     g_walk.visit = visit;
     g_walk.user = user;
     g_walk.language = language_index();
+    g_walk.line_end = crlf_line_ends() ? "\r\n" : "\n";
     g_walk.first = true;
     g_walk.entity_item = kItemCount;
     g_walk.last_heading = false;

@@ -14,6 +14,7 @@ struct CellSpan {
     uint8_t width;
     uint8_t size;  // of the text, which starts at offset
     Mark kind;
+    uint64_t stored;  // a digest of the records the value was read from (print/marks.h)
 };
 
 struct LineFacts {

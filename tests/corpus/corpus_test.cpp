@@ -1,6 +1,7 @@
 // The corpus: generated installations whose printouts and difference printouts are compared byte
-// for byte with the expected ones in tests/corpus/expected, and a check that together they use
-// every print item's body, every header row and every rendering of the catalogue.
+// for byte with the expected ones in tests/corpus/expected, and, where the library's code has its
+// use counters (KDSPRINT_TRACE), a check that together they use every print item's body, every
+// header row and every rendering of the catalogue.
 //
 // With KDSPRINT_CORPUS_WRITE=1 in the environment the tests write the expected printouts of the
 // current code instead of comparing (scripts/regen-corpus does that).
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +160,7 @@ std::string line_at(const std::string& text, size_t offset) {
     return text.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
 }
 
+#ifdef KDSPRINT_TRACE
 // The item line that wrote the byte at offset: by position in a printout (its item lines follow one
 // another), by content in a difference printout (it writes some of them after its title).
 const trace::ItemLine* item_line_at(const Case& c, const std::string& text, size_t offset) {
@@ -175,15 +179,25 @@ const trace::ItemLine* item_line_at(const Case& c, const std::string& text, size
     return nullptr;
 }
 
+// ", print item N index I" of the byte at offset, as the counters kept the item lines.
+std::string item_at(const Case& c, const std::string& text, size_t offset) {
+    const trace::ItemLine* item = item_line_at(c, text, offset);
+    return item ? ", print item " + std::to_string(item->item) + " index " + std::to_string(item->index)
+                : std::string();
+}
+#else
+std::string item_at(const Case&, const std::string&, size_t) { return {}; }
+#endif
+
 class Corpus : public testing::TestWithParam<Case> {};
 
 TEST_P(Corpus, PrintoutMatchesByteForByte) {
     const Case& c = GetParam();
     const fs::path expected_path = kCorpus / "expected" / (c.name() + ".txt.gz");
-    trace::counts().lines.clear();
-    trace::counts().keep_lines = true;
+    KDSPRINT_TRACE_HOOK(counts().lines.clear());
+    KDSPRINT_TRACE_HOOK(counts().keep_lines = true);
     const std::string actual = print_case(c);
-    trace::counts().keep_lines = false;
+    KDSPRINT_TRACE_HOOK(counts().keep_lines = false);
     if (writing()) {
         std::string old;
         if (!read_gz(expected_path, old) || old != actual) {
@@ -196,19 +210,106 @@ TEST_P(Corpus, PrintoutMatchesByteForByte) {
     if (actual == expected) return;
     const auto diverge = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const size_t offset = size_t(diverge.first - actual.begin());
-    const trace::ItemLine* item = item_line_at(c, actual, std::min(offset, actual.size() - 1));
-    ADD_FAILURE()
-        << c.name() << ": line " << line_number_at(actual, offset) << " differs"
-        << (item ? ", print item " + std::to_string(item->item) + " index " + std::to_string(item->index)
-                 : std::string())
-        << "\n  expected: " << testing::PrintToString(line_at(expected, std::min(offset, expected.size())))
-        << "\n  actual:   " << testing::PrintToString(line_at(actual, std::min(offset, actual.size())))
-        << "\n  (" << actual.size() << " bytes printed, " << expected.size() << " expected)";
+    ADD_FAILURE() << c.name() << ": line " << line_number_at(actual, offset) << " differs"
+                  << item_at(c, actual, std::min(offset, actual.size() - 1)) << "\n  expected: "
+                  << testing::PrintToString(line_at(expected, std::min(offset, expected.size())))
+                  << "\n  actual:   "
+                  << testing::PrintToString(line_at(actual, std::min(offset, actual.size()))) << "\n  ("
+                  << actual.size() << " bytes printed, " << expected.size() << " expected)";
 }
 
-// The walk of a printout case: its lines concatenated, with every cell checked against its line.
+// What a heading line prints: its titles with their columns, its menu paths.
+struct HeadingFacts {
+    std::vector<std::pair<std::string, unsigned>> titles;
+    std::set<std::string> paths;
+};
+
+struct WalkCheck {
+    std::string text;                              // the lines concatenated
+    std::map<std::string, HeadingFacts> headings;  // by the heading line's bytes
+    bool failed = false;
+
+    void fail(const KdsLine& l, const std::string& what) {
+        if (!failed)
+            ADD_FAILURE() << "item " << l.item << " index " << l.index << ": " << what
+                          << "\n  line: " << testing::PrintToString(std::string(l.bytes, l.size));
+        failed = true;
+    }
+};
+
+std::string trimmed(std::string_view s) {
+    const size_t from = s.find_first_not_of(' ');
+    if (from == std::string_view::npos) return "";
+    return std::string(s.substr(from, s.find_last_not_of(' ') + 1 - from));
+}
+
+// Every span of the line against the bytes it stands on: a title is what they print there, a
+// path is the label of its digits.
+HeadingFacts check_spans(const KdsLine& l, WalkCheck& w) {
+    HeadingFacts facts;
+    for (unsigned i = 0; i < l.span_count; ++i) {
+        const KdsSpan& s = l.spans[i];
+        if (s.offset + s.size > l.size) {
+            w.fail(l, "span " + std::to_string(i) + " reaches past the line");
+            continue;
+        }
+        const std::string_view bytes(l.bytes + s.offset, s.size);
+        const size_t line_start = std::string_view(l.bytes, s.offset).rfind('\n');
+        const unsigned column =
+            line_start == std::string_view::npos ? s.offset : unsigned(s.offset - line_start - 1);
+        if (column != s.column) w.fail(l, "span " + std::to_string(i) + " is not at its column");
+        if (s.kind == KDS_SPAN_TITLE) {
+            if (trimmed(bytes) != s.text)
+                w.fail(l, "title '" + std::string(s.text) + "' is not what the line prints");
+            facts.titles.emplace_back(s.text, s.column);
+            continue;
+        }
+        std::string digits;
+        for (const char c : bytes)
+            if (c >= '0' && c <= '9') digits += c;
+        const std::string path = s.menu_path;
+        const bool cut = s.size < path.size() + 2;
+        if (s.menu_depth > 0 && (cut ? !path.starts_with(digits) : digits != path))
+            w.fail(l, "path [" + path + "] is not what the line prints: " + std::string(bytes));
+        facts.paths.insert(path);
+    }
+    return facts;
+}
+
+// A cell's title is one its own line prints, or one its heading lines print at or before its column
+// (after an empty cell at its place, further on); its path is one they print.
+void check_cell_headers(const KdsLine& l, const HeadingFacts& own, WalkCheck& w) {
+    std::vector<const HeadingFacts*> above = {&own};
+    for (unsigned h = 0; h < l.heading_count; ++h) {
+        const auto it = w.headings.find(std::string(l.headings[h].bytes, l.headings[h].size));
+        if (it == w.headings.end()) {
+            w.fail(l, "a heading line above the entry was never visited");
+            return;
+        }
+        above.push_back(&it->second);
+    }
+    for (unsigned i = 0; i < l.cell_count; ++i) {
+        const KdsCell& c = l.cells[i];
+        // After an empty cell at its own place a cell takes the title after that one's.
+        const bool shifted = i > 0 && l.cells[i - 1].offset == c.offset;
+        bool title = c.title[0] == '\0', path = c.menu_path[0] == '\0';
+        for (const HeadingFacts* f : above) {
+            for (const auto& [text, column] : f->titles)
+                title = title || (text == c.title && (f == &own || shifted || column <= c.column));
+            path = path || f->paths.contains(c.menu_path);
+        }
+        if (!title)
+            w.fail(l, "cell " + std::to_string(i) + " takes title '" + c.title + "' no heading prints there");
+        if (!path)
+            w.fail(l, "cell " + std::to_string(i) + " takes path [" + c.menu_path + "] no heading prints");
+        if (c.menu_path[0] != '\0' && c.menu_depth == 0) w.fail(l, "a path without menu names");
+    }
+}
+
+// The walk of a printout case: its lines concatenated, with every cell checked against its line
+// and its titles and paths against the heading lines.
 int walk_line(void* user, const KdsLine* line) {
-    auto& text = *static_cast<std::string*>(user);
+    auto& w = *static_cast<WalkCheck*>(user);
     for (unsigned i = 0; i < line->cell_count; ++i) {
         const KdsCell& c = line->cells[i];
         const size_t start = std::string_view(line->bytes, c.offset).rfind('\n');
@@ -220,8 +321,13 @@ int walk_line(void* user, const KdsLine* line) {
             return 1;
         }
     }
-    text.append(line->bytes, line->size);
-    return 0;
+    const HeadingFacts own = check_spans(*line, w);
+    // Heading lines, and lines of menu paths alone under them, head the entries after them.
+    if (line->kind == KDS_LINE_HEADING || line->span_count > 0)
+        w.headings[std::string(line->bytes, line->size)] = own;
+    check_cell_headers(*line, own, w);
+    w.text.append(line->bytes, line->size);
+    return w.failed ? 1 : 0;
 }
 
 class CorpusWalk : public testing::TestWithParam<Case> {};
@@ -230,8 +336,9 @@ TEST_P(CorpusWalk, IsThePrintout) {
     const Case& c = GetParam();
     const std::string printed = print_case(c);
     const Kds kds = load(c.first);
-    std::string walked;
-    EXPECT_EQ(walk_kds(c.mode, kds.get(), walk_line, &walked), 1);
+    WalkCheck check;
+    EXPECT_EQ(walk_kds(c.mode, kds.get(), walk_line, &check), 1);
+    const std::string& walked = check.text;
     if (walked == printed) return;
     const auto diverge = std::mismatch(walked.begin(), walked.end(), printed.begin(), printed.end());
     const size_t offset = size_t(diverge.first - walked.begin());
@@ -254,6 +361,7 @@ std::vector<Case> printouts() {
 INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(read_manifest()), case_name);
 INSTANTIATE_TEST_SUITE_P(Generated, CorpusWalk, testing::ValuesIn(printouts()), case_name);
 
+#ifdef KDSPRINT_TRACE
 // Items whose bodies only read tables without a rendering: they print no content.
 constexpr uint16_t kOnlyReading[] = {337, 338, 373};
 
@@ -318,5 +426,7 @@ TEST(CorpusUse, EveryBodyHeaderRowAndRenderingIsUsed) {
         }
     }
 }
+
+#endif
 
 }  // namespace

@@ -11,9 +11,9 @@ using views::Cell;
 using views::Entry;
 using views::LineKind;
 
-Cell key(const char* title, const char* text) { return {true, title, "", {}, 0, 7, text}; }
+Cell key(const char* title, const char* text) { return {true, title, "", {}, 0, 7, text, text}; }
 Cell value(const char* title, const char* path, std::vector<std::string> names, const char* text) {
-    return {false, title, path, std::move(names), 7, 20, text};
+    return {false, title, path, std::move(names), 7, 20, text, text};
 }
 
 Entry setting(unsigned position, Cell c) {
@@ -28,6 +28,7 @@ Entry station(unsigned index, const char* number, const char* type, const char* 
     Entry e;
     e.position = 30;
     e.index = index;
+    e.entity_index = index;
     e.entity_kind = KDS_ENTITY_STATION;
     e.entity = number;
     e.cells = {key("Number", number), value("Terminal type", "1411", {"Stations", "Terminal types"}, type),

@@ -2,12 +2,20 @@
 // diff --both, which counts entities.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "languages.h"
+#include "words.h"
 
 namespace {
 
@@ -29,6 +37,19 @@ class Changes : public Cli {
             if (!dropped) text += line + "\n";
         }
         return text + more;
+    }
+
+    // The corpus, unpacked into the test's directory: the path of name.kds.
+    std::string unpacked(const std::string& name) const {
+        const std::string packed = std::string(KDSPRINT_SOURCE) + "/tests/corpus/kds/" + name + ".kds.gz";
+        gzFile in = gzopen(packed.c_str(), "rb");
+        EXPECT_NE(in, nullptr) << packed;
+        std::string text;
+        char buffer[65536];
+        for (int n; in != nullptr && (n = gzread(in, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(n));
+        if (in != nullptr) gzclose(in);
+        return write(name + ".kds", text);
     }
 };
 
@@ -115,6 +136,143 @@ TEST_F(Changes, AValueBlankedIsAChangeAndAWholeRowBlankedARemoval) {
                                    "Station 107 (Alarm modem): removed",
                                }));
     EXPECT_EQ(run("diff --both old.kds edited.kds").err, "1 station removed, 1 changed\n");
+}
+
+// Edits whose truth is known, each against the sample: what the change list must say of it.
+TEST_F(Changes, KnownEditsGiveExactlyTheirChanges) {
+    struct Case {
+        const char* what;
+        std::string kds;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Every choice prints in German now, yet the KDS holds one change: its language, named in the
+        // new printout's words.
+        {"language",
+         sample_edited({"record 10 0 "}, "record 10 0 - : u8:0\n"),
+         {"Sprache: English (US) \u2192 German (Germany)"}},
+        {"a station with a call number alone",
+         sample_text() + "record 56 20 - : cells:\"111\"\n",
+         {"Station 111: added"}},
+        {"a station named, without a terminal type",
+         sample_text() + "record 56 21 - : cells:\"112\"\nrecord 55 21 - : str:\"Lab\"\n",
+         {"Station 112 (Lab): added \u2014 Name Lab"}},
+        {"two stations printing one call number",
+         sample_edited({"record 56 3 "}, "record 56 3 - : cells:\"102\"\n"),
+         {"Station 102 (index 3): Number 103 \u2192 102"}},
+    };
+    for (const Case& c : cases) {
+        write("edited.kds", c.kds);
+        const Result r = run("changes old.kds edited.kds");
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(lines_of(r.out), c.lines) << c.what;
+    }
+}
+
+TEST_F(Changes, EveryCorpusKdsAgainstItsByteCopyChangesNothing) {
+    const std::filesystem::path dir = std::string(KDSPRINT_SOURCE) + "/tests/corpus/kds";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().stem().stem().string();
+        const std::string kds = unpacked(name);
+        const std::string copy = write(name + "-copy.kds", read_file(kds));
+        const Result r = run("changes -q " + kds + " " + copy);
+        EXPECT_EQ(r.status, 0) << name;
+        EXPECT_EQ(r.out, "") << name;
+    }
+}
+
+// The page's change list as text: its items without markup.
+std::vector<std::string> page_changes(const std::string& page) {
+    std::vector<std::string> items;
+    const size_t list = page.find("<section id=\"change-list\">");
+    const size_t end = page.find("</section>", list);
+    for (size_t at = page.find("<li>", list); at < end; at = page.find("<li>", at + 1)) {
+        const std::string item = page.substr(at + 4, page.find("</li>", at) - at - 4);
+        std::string text;
+        bool in_tag = false;
+        for (const char ch : item) {
+            if (ch == '<' || ch == '>') {
+                in_tag = ch == '<';
+                continue;
+            }
+            if (!in_tag) text += ch;
+        }
+        for (const auto& [escaped, plain] : std::vector<std::pair<std::string, std::string>>{
+                 {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+            for (size_t p = text.find(escaped); p != std::string::npos; p = text.find(escaped, p + 1))
+                text.replace(p, escaped.size(), plain);
+        items.push_back(text);
+    }
+    return items;
+}
+
+// What the summary of diff --both must say of a change list in JSON Lines, in the words of the
+// language: per kind of entity, in the order they first appear, how many entities were added,
+// removed and changed.
+std::string summary_of(const std::string& jsonl, int language) {
+    const std::map<std::string, words::Plural> nouns = {
+        {"", words::Plural::settings},         {"station", words::Plural::stations},
+        {"group", words::Plural::hunt_groups}, {"trunk", words::Plural::trunks},
+        {"port", words::Plural::ports},        {"slot", words::Plural::slots},
+        {"row", words::Plural::rows}};
+    const std::map<std::string, words::Word> parts = {{"added", words::Word::summary_added},
+                                                      {"removed", words::Word::summary_removed},
+                                                      {"changed", words::Word::summary_changed}};
+    const std::vector<std::string> kinds = {"added", "removed", "changed"};
+    std::vector<std::string> order;
+    std::map<std::string, std::map<std::string, std::set<std::string>>> entities;  // kind, change: groups
+    for (const std::string& line : lines_of(jsonl)) {
+        auto field = [&line](const std::string& name) {
+            const size_t at = line.find("\"" + name + "\":") + name.size() + 3;
+            const size_t from = line[at] == '"' ? at + 1 : at;
+            return line.substr(from, line.find_first_of(line[at] == '"' ? "\"" : ",", from) - from);
+        };
+        const std::string entity = field("entity");
+        if (std::find(order.begin(), order.end(), entity) == order.end()) order.push_back(entity);
+        entities[entity][field("change")].insert(field("group"));
+    }
+    std::string out;
+    for (const std::string& entity : order) {
+        bool first = true;
+        for (const std::string& kind : kinds) {
+            const size_t n = entities[entity][kind].size();
+            if (n == 0) continue;
+            const std::string items =
+                first ? words::plural(nouns.at(entity), n, language) : std::to_string(n);
+            out += (out.empty() ? "" : ", ") +
+                   words::filled(words::word(parts.at(kind), language), "items", items);
+            first = false;
+        }
+    }
+    return (out.empty() ? std::string(words::word(words::Word::no_differences, language)) : out) + "\n";
+}
+
+// Over the corpus's pairs: the page lists what kdsprint changes lists, line for line, and the
+// summary of diff --both counts what it lists.
+TEST_F(Changes, PageAndSummaryTellTheChangeListOverTheCorpusPairs) {
+    std::ifstream manifest(std::string(KDSPRINT_SOURCE) + "/tests/corpus/manifest");
+    unsigned pairs = 0;
+    for (std::string line; std::getline(manifest, line);) {
+        std::istringstream words(line);
+        std::string verb, old_name, new_name, mode;
+        if (!(words >> verb >> old_name >> new_name >> mode) || verb != "diff") continue;
+        const std::string options = mode == "1" ? "--short " : "";
+        const std::string files = unpacked(old_name) + " " + unpacked(new_name);
+        const Result list = run("changes " + options + files);
+        const Result page = run("html " + options + files);
+        ASSERT_EQ(page.status, list.status) << line << page.err;  // as diff: 1 when they differ
+        EXPECT_EQ(page_changes(page.out), lines_of(list.out)) << line;
+        const Result jsonl = run("changes --format jsonl " + options + files);
+        const Result both = run("diff --both " + options + files + " -o " + path("both.txt"));
+        const std::vector<std::string> said = lines_of(both.err);  // warnings of the KDS, then the summary
+        ASSERT_FALSE(said.empty()) << line;
+        // The corpus's files are named kind-language[-b]; the summary speaks the new KDS's language.
+        const std::string code = new_name.substr(new_name.find('-') + 1, 3);
+        ASSERT_GE(find_language(code), 0) << line;
+        EXPECT_EQ(said.back() + "\n", summary_of(jsonl.out, find_language(code))) << line;
+        ++pairs;
+    }
+    EXPECT_GT(pairs, 5u);
 }
 
 TEST_F(Changes, JsonLinesReadByPython) {

@@ -121,7 +121,8 @@ TEST_F(Views, ExportConvertsEveryScriptToUtf8) {
                 line.find("\"menu_path\":\"1412\"") != std::string::npos)
                 found = line;
         ASSERT_FALSE(found.empty()) << c.kds;
-        EXPECT_TRUE(found.ends_with("\"value\":\"" + std::string(c.name) + "\"}\n")) << found;
+        EXPECT_NE(found.find("\"value\":\"" + std::string(c.name) + "\",\"text\""), std::string::npos)
+            << found;
         EXPECT_EQ(found.find("\xEF\xBF\xBD"), std::string::npos) << "a byte the code page lacks: " << found;
     }
 }
@@ -131,10 +132,14 @@ TEST_F(Views, StationSheetShowsEverySettingWithItsTitle) {
     ASSERT_EQ(sheet.status, 0) << sheet.err;
     // The sample's lines end in LF alone (table 714).
     for (const char* line : {"\n  Terminal type [1411]  Standard\n", "\n  Name [1412]  Sales # 1\n",
-                             "\n  Call waiting [1413]  Active\n", "\n  Pickup group [1418]  Group 01\n"})
+                             "\n  Call waiting [1413]  Active\n", "\n  Pickup group [1418]  01\n"})
         EXPECT_NE(sheet.out.find(line), std::string::npos) << line << "\n" << sheet.out;
     EXPECT_EQ(sheet.out.find("Reception"), std::string::npos) << "another station's value";
-    EXPECT_EQ(sheet.out.find("  102\n"), std::string::npos) << "the station's own number as a setting";
+    EXPECT_EQ(sheet.out.find("\n  Number  102\n"), std::string::npos)
+        << "the station's own number as a setting";
+    EXPECT_EQ(sheet.out.find("\n  Number\n"), std::string::npos) << "the station's own number as a setting";
+    // A value that only its column's path heads takes the title above that path, not the key's.
+    EXPECT_NE(sheet.out.find("\n  DID number [1611]  102\n"), std::string::npos) << sheet.out;
 
     const Result used = run("print --station 102 --used-only --utf8 " + sample_path());
     EXPECT_LT(lines_of(used.out).size(), lines_of(sheet.out).size());
