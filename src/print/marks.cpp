@@ -42,6 +42,8 @@ void note_entity(Entity entity, uint16_t index, uint8_t at) {
     m.entity_size = uint8_t(g_print.line.length - at);
 }
 
+namespace {
+
 // The printout's language (table 10, entry 0) is read for every text it prints: it says how a value
 // shows, not what it is.
 constexpr uint32_t kLanguageTable = 10;
@@ -65,6 +67,23 @@ void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* 
     };
     into(m.pending);
     if (m.count > 0) into(m.stored[m.count - 1]);
+}
+
+// db_rddtb, and the record into the digests. A keyed read names its record by the position in the
+// buffer's first word, which the read overwrites.
+int noting_read(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    const uint16_t named = index1 == kNoIndex && field16(bytes, 2) == kKeyedMark ? field16(bytes, 0) : index1;
+    const int result = db_rddtb(table, index1, index2, buffer);
+    note_read(table, named, index2, bytes, uint8_t(result));
+    return result;
+}
+
+}  // namespace
+
+void marks_switch(bool on) {
+    g_print.marks.on = on;
+    g_print.read = on ? noting_read : db_rddtb;
 }
 
 void note_unmark() {
