@@ -53,7 +53,8 @@ constexpr uint32_t kCallNumberTable = 56;
 
 // A record goes into the digest of the cell open while it is read and into that of the next cell
 // to open: printers read before or after they open a value's cell. A digest shared so may change
-// with a neighbour's record; what shows in the cell tells them apart.
+// with a neighbour's record; what shows in the cell tells them apart. A read may report more bytes
+// than the largest record: the buffer holds kMaxRecord of them.
 void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* bytes, uint8_t count) {
     LineMarks& m = g_print.marks;
     if (table == kLanguageTable && index1 == 0) return;
@@ -63,7 +64,7 @@ void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* 
         mix_number(h, uint32_t(index1) << 16 | index2);
         if (table == kCallNumberTable) return;
         mix_number(h, count);
-        mix(h, bytes, count);
+        mix(h, bytes, std::min<unsigned>(count, kMaxRecord));
     };
     into(m.pending);
     if (m.count > 0) into(m.stored[m.count - 1]);
