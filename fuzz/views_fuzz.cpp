@@ -2,7 +2,8 @@
 // export in both formats, the HTML page of each and of the change, the change list and the sheet of
 // every station and trunk. What must always hold: every JSON Lines line is one valid JSON value, every
 // CSV row has the header's fields, a page is well-formed UTF-8 HTML with every element closed in
-// order, the sheets are UTF-8, and the both-ways difference of a KDS against itself finds nothing.
+// order, the sheets are UTF-8, and neither the both-ways difference nor the change list finds anything
+// between a KDS and a copy of it.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -234,10 +235,10 @@ void require_well_formed_page(std::string_view page) {
 
 void check_printout(const views::Printout& p) {
     // The used entries, as export writes them by default: --all adds only rows of empty cells.
-    require_json_lines(
-        views::export_records(p, {"fuzz.kds", views::system_name(p)}, views::Format::JsonLines, false));
-    require_csv_rows(
-        views::export_records(p, {"fuzz.kds", views::system_name(p)}, views::Format::Csv, false));
+    const views::Source source = {"fuzz \xE9.kds", views::system_name(p)};
+    require_json_lines(views::export_records(p, source, views::Format::JsonLines, false));
+    require_csv_rows(views::export_header(views::Format::Csv) +
+                     views::export_records(p, source, views::Format::Csv, false));
     require_well_formed_page(
         page::write_page(page::printout_page(p, {"fuzz \xE9.kds", ""}, {"fuzz", false})));
     // The sheet of every station and trunk the printout lists.
@@ -266,6 +267,15 @@ void require_no_difference(void* kds, int mode) {
     require(counts.changed == 0 && counts.added == 0 && counts.removed == 0);
 }
 
+// The change list of a KDS against a copy loaded from the same text: empty.
+void require_no_change(const std::string& text, const views::Printout& printout, int mode) {
+    const FuzzKds copy(text);
+    require(copy.get() != nullptr);
+    views::Printout copy_printout;
+    require(views::build_printout(mode, copy.get(), copy_printout));
+    require(changes::compare(printout, copy_printout).changes.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -291,5 +301,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require_well_formed_page(page::write_page(
         page::change_page(old_printout, new_printout, {"old\xFF", ""}, {"new", ""}, {"fuzz", false})));
     require_no_difference(new_kds.get(), mode);
+    require_no_change(new_text, new_printout, mode);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "io.h"
 
 // Files, signals, the pager and the terminal here are those of Linux; the Windows build has its own
-// (platform/windows/command_io.cpp) and shares the messages and the buffer below.
+// (platform/windows/command_io.cpp) and shares the messages, the buffer and the line ends below.
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -380,6 +380,19 @@ char* FileText::room(size_t more, size_t most) {
     return bytes_.get() + size_;
 }
 
+std::string one_line_end(std::string_view text, std::string_view end) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t at = 0; at < text.size();) {
+        const size_t lf = std::min(text.find('\n', at), text.size());
+        const size_t stop = lf > at && lf < text.size() && text[lf - 1] == '\r' ? lf - 1 : lf;
+        out.append(text.substr(at, stop - at));
+        if (lf < text.size()) out.append(end);
+        at = lf + 1;
+    }
+    return out;
+}
+
 #ifndef _WIN32
 namespace {
 
@@ -428,19 +441,6 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
         return kUsage;
     }
     return kOk;
-}
-
-std::string one_line_end(std::string_view text, std::string_view end) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 32);
-    for (size_t at = 0; at < text.size();) {
-        const size_t lf = std::min(text.find('\n', at), text.size());
-        const size_t stop = lf > at && lf < text.size() && text[lf - 1] == '\r' ? lf - 1 : lf;
-        out.append(text.substr(at, stop - at));
-        if (lf < text.size()) out.append(end);
-        at = lf + 1;
-    }
-    return out;
 }
 
 int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print,

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dtblib.h"
+#include "dtblib/kds_line_limit.h"
 #include "kdsprint/io.h"
 #include "kdsprint/languages.h"
 #include "platform/platform.h"
@@ -147,10 +148,12 @@ bool write_handle(HANDLE file, std::string_view text) {
     return true;
 }
 
-// Reads all of file, a regular file in one read of its size and one more that finds its end. False
-// with errno; EFBIG for more than limit bytes, a regular file refused by its size before a byte is
-// read.
-bool read_handle(HANDLE file, FileText& text, size_t limit) {
+// Reads all of file, a regular file into a buffer of its size and the byte to spare that finds its
+// end. False with errno; EFBIG for more than limit bytes, a regular file refused by its size before a
+// byte is read. KDS text (lines not null) comes a block at a time: E2BIG, with the fault, as soon as
+// a line passes the longest a KDS may hold or a NUL byte comes, the rest unread.
+bool read_handle(HANDLE file, FileText& text, size_t limit, dtb::LineWatch* lines = nullptr,
+                 dtb::LineWatch::Fault* fault = nullptr) {
     size_t block = 65536;
     LARGE_INTEGER size;
     if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0) {
@@ -163,12 +166,16 @@ bool read_handle(HANDLE file, FileText& text, size_t limit) {
         char* to = text.room(std::min(block, most), most);
         const size_t want = std::min({text.spare(), most, size_t(1u << 30)});
         DWORD n = 0;
-        if (!ReadFile(file, to, DWORD(want), &n, nullptr)) {
+        if (!ReadFile(file, to, DWORD(lines != nullptr ? std::min(want, dtb::LineWatch::kBlock) : want), &n,
+                      nullptr)) {
             if (GetLastError() == ERROR_BROKEN_PIPE) return true;  // a pipe's end
             return fail_with_last_error();
         }
         if (n == 0) return true;
+        const size_t from = text.view().size();
         text.grow(n);
+        if (lines != nullptr && (*fault = lines->took(text.view(), from, from + n)) != dtb::LineWatch::kNone)
+            return errno = E2BIG, false;
         if (text.view().size() > limit) return errno = EFBIG, false;
         block = 65536;
     }
@@ -237,6 +244,20 @@ bool g_page = false;      // page_standard_output() was called: the first write 
 FILE* g_pager = nullptr;  // the pager that reads what standard output would get; null: none
 UINT g_console_page = 0;  // the console's output code page before ours; 0: not changed
 
+// Messages about the input held back while the pager has the console; said once it has quit.
+std::string g_held;
+
+void say_held() {
+    if (g_held.empty()) return;
+    std::fputs(g_held.c_str(), stderr);
+    g_held.clear();
+}
+
+bool console(DWORD handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(handle), &mode) != 0;
+}
+
 void restore_console() {
     if (g_console_page != 0) SetConsoleOutputCP(g_console_page);
 }
@@ -245,9 +266,10 @@ void restore_console() {
 void start_pager() {
     g_page = false;
     const char* pager = std::getenv("PAGER");
-    if (pager == nullptr || *pager == '\0' || std::strcmp(pager, "cat") == 0) return;
+    if (pager == nullptr || *pager == '\0' || std::strcmp(pager, "cat") == 0) return say_held();
     std::fflush(stdout);
     g_pager = _wpopen(wide(pager).c_str(), L"wb");
+    if (g_pager == nullptr) say_held();
 }
 
 void wait_for_pager() {
@@ -257,7 +279,14 @@ void wait_for_pager() {
 // Reads a KDS of at most DTB_MAX_KDS_SIZE bytes; false after a message, as kdsprint/io.cpp does.
 bool read_kds(HANDLE file, const std::string& name, const std::string& shown, FileText& text) {
     try {
-        if (read_handle(file, text, DTB_MAX_KDS_SIZE)) return true;
+        dtb::LineWatch lines;
+        dtb::LineWatch::Fault fault = dtb::LineWatch::kNone;
+        if (read_handle(file, text, DTB_MAX_KDS_SIZE, &lines, &fault)) return true;
+        if (errno == E2BIG) {
+            std::fprintf(stderr, "kdsprint: %s:%zu: %s\n", escaped_name(name).c_str(),
+                         lines.line(text.view()), dtb::LineWatch::message(fault).c_str());
+            return false;
+        }
         if (errno != EFBIG) return report_failure("read", shown, false);
         std::fprintf(stderr, "kdsprint: %s: file too large\n", escaped_name(name).c_str());
     } catch (const std::bad_alloc&) {
@@ -323,10 +352,7 @@ void output_setup() {
     SetConsoleCtrlHandler(remove_temp_and_end, TRUE);
 }
 
-void page_standard_output() {
-    DWORD mode = 0;
-    g_page = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-}
+void page_standard_output() { g_page = console(STD_OUTPUT_HANDLE); }
 
 bool read_input(const char* path, FileText& text) {
     if (std::strcmp(path, "-") == 0)
@@ -355,7 +381,8 @@ int refuse_input_as_output(const char* out, const std::vector<const char*>& inpu
     return kOk;
 }
 
-int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print) {
+int write_printout(const char* out, const char* code_page, const std::function<int(const char*)>& print,
+                   const char* line_end) {
     Destination d{};
     if (!resolve(out, d)) return report_failure("write", shown_name(out), kWriteFailed);
     const std::string target = d.kind == Destination::Stdout ? "standard output" : shown_name(out);
@@ -378,7 +405,9 @@ int write_printout(const char* out, const char* code_page, const std::function<i
         !read_handle(temp.handle(), text, SIZE_MAX))
         return report_failure("write a file in", shown_name(utf8(folder)), kWriteFailed);
     temp.remove();
-    return deliver(d, target, code_page != nullptr ? to_utf8(text.view(), code_page) : text.view());
+    if (code_page == nullptr) return deliver(d, target, text.view());
+    const std::string converted = to_utf8(text.view(), code_page);
+    return deliver(d, target, line_end != nullptr ? one_line_end(converted, line_end) : converted);
 }
 
 int write_text(const char* out, std::string_view text) {
@@ -397,11 +426,20 @@ int write_stdout(std::string_view text) {
     return report_failure("write", "standard output", kWriteFailed);
 }
 
+void input_message(const std::string& line) {
+    if (g_page && console(STD_ERROR_HANDLE)) {
+        g_held += "kdsprint: " + line + "\n";
+        return;
+    }
+    std::fprintf(stderr, "kdsprint: %s\n", line.c_str());
+}
+
 int close_stdout(int status) {
     const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     const int cause = errno;
     const bool closed = std::fclose(stdout) == 0 || (flushed && errno == EBADF);
     wait_for_pager();
+    say_held();
     if (status != kOk || (flushed && closed)) return status;
     if (!flushed) errno = cause;
     return report_failure("write", "standard output", kWriteFailed);

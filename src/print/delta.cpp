@@ -261,7 +261,7 @@ int print_delta(Delta& d, int mode, const char* name1, const char* name2, const 
     }
     if (out_name == nullptr || !out_open(out_name)) return 0;
     // The changes view reads the cells of its lines: which entries show values, which cells changed.
-    g_print.marks.on = d.view == DeltaView::Changes;
+    marks_switch(d.view == DeltaView::Changes);
     marks_clear();
     run_begin(d.first, mode);
     marks_clear();
@@ -274,7 +274,7 @@ int print_delta(Delta& d, int mode, const char* name1, const char* name2, const 
     put_line_end(d);
     first_lines(d);
     while (d.first.more || d.second.more) delta_pass(d);
-    g_print.marks.on = false;
+    marks_switch(false);
     return out_close() ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "fields/record_facts.h"
 #include "kdsprint.h"
 #include "print/delta.h"
+#include "print/marks.h"
 #include "print/output.h"
 #include "print/printout.h"
 #include "print/walk.h"
@@ -21,12 +22,14 @@ namespace {
 std::atomic<bool> g_busy{false};
 
 // print() returns 0 for memory that runs out where it allocates with C++ (views, walks): no exception
-// reaches a C host; the output file is closed with what it holds.
+// reaches a C host; the output file is closed with what it holds, and the marks of a walk left
+// halfway go off, so that later printouts read without them.
 template <typename Print>
 int guarded(Print print) {
     try {
         return print();
     } catch (const std::bad_alloc&) {
+        marks_switch(false);
         out_close();
         errno = ENOMEM;
         return 0;

@@ -42,6 +42,8 @@ void note_entity(Entity entity, uint16_t index, uint8_t at) {
     m.entity_size = uint8_t(g_print.line.length - at);
 }
 
+namespace {
+
 // The printout's language (table 10, entry 0) is read for every text it prints: it says how a value
 // shows, not what it is.
 constexpr uint32_t kLanguageTable = 10;
@@ -51,7 +53,8 @@ constexpr uint32_t kCallNumberTable = 56;
 
 // A record goes into the digest of the cell open while it is read and into that of the next cell
 // to open: printers read before or after they open a value's cell. A digest shared so may change
-// with a neighbour's record; what shows in the cell tells them apart.
+// with a neighbour's record; what shows in the cell tells them apart. A read may report more bytes
+// than the largest record: the buffer holds kMaxRecord of them.
 void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* bytes, uint8_t count) {
     LineMarks& m = g_print.marks;
     if (table == kLanguageTable && index1 == 0) return;
@@ -61,10 +64,27 @@ void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* 
         mix_number(h, uint32_t(index1) << 16 | index2);
         if (table == kCallNumberTable) return;
         mix_number(h, count);
-        mix(h, bytes, count);
+        mix(h, bytes, std::min<unsigned>(count, kMaxRecord));
     };
     into(m.pending);
     if (m.count > 0) into(m.stored[m.count - 1]);
+}
+
+// db_rddtb, and the record into the digests. A keyed read names its record by the position in the
+// buffer's first word, which the read overwrites.
+int noting_read(uint32_t table, uint16_t index1, uint16_t index2, void* buffer) {
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    const uint16_t named = index1 == kNoIndex && field16(bytes, 2) == kKeyedMark ? field16(bytes, 0) : index1;
+    const int result = db_rddtb(table, index1, index2, buffer);
+    note_read(table, named, index2, bytes, uint8_t(result));
+    return result;
+}
+
+}  // namespace
+
+void marks_switch(bool on) {
+    g_print.marks.on = on;
+    g_print.read = on ? noting_read : db_rddtb;
 }
 
 void note_unmark() {

@@ -7,8 +7,8 @@
 
 void note_cell(Mark kind);
 void note_entity(Entity entity, uint16_t index, uint8_t at);
-// A record of count bytes of table at index1, index2 was read while the last cell was printed.
-void note_read(uint32_t table, uint16_t index1, uint16_t index2, const uint8_t* bytes, uint8_t count);
+// Turns the marks on or off, and with them the noting of every record read (g_print.read).
+void marks_switch(bool on);
 // The last cell is part of the one before it, records and all.
 void note_unmark();
 // Forgets the marks of the last line: whoever reads marks clears them before the next line.

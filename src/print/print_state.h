@@ -80,11 +80,17 @@ struct LineMarks {
     uint16_t entity_index;  // station, trunk, slot * 100 + port, slot or entry index
 };
 
+// The database read of every record the printout prints (print/read.h).
+using RecordRead = int (*)(uint32_t table, uint16_t index1, uint16_t index2, void* buffer);
+
 struct PrintState {
     LineBuffer line;
     Cursor cursor;
     uint16_t keyed_position;  // key for tables 83 and 238, walked by item 19
     LineMarks marks;
+    // db_rddtb; while marks are on, a read that also notes the record for the cell being printed
+    // (marks_switch): the printout alone pays no test per read.
+    RecordRead read;
     OutputFile out;
     LanguageTable languages;
     uint8_t system_type;  // telephone system type for amounts; 0 in the shipped library

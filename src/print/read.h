@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "external/dtb.h"
-#include "print/marks.h"
 #include "print/print_state.h"
 
 // Clears N bytes in blocks of 64, which the compiler writes as a few vector stores: one larger
@@ -24,15 +23,12 @@ void clear_bytes(uint8_t* bytes) {
 }
 
 // Reads the record of table at index1, index2 into buffer; returns the read count, 0 when absent.
-// While marks are on, the record goes into the digest of the cell being printed.
+// While marks are on, the record goes into the digest of the cell being printed (g_print.read).
 template <std::size_t N>
 uint8_t read_record(uint32_t table, uint16_t index1, uint16_t index2, uint8_t (&buffer)[N]) {
     static_assert(N >= kMaxRecord, "a read buffer holds the largest record");
     clear_bytes<N>(buffer);
-    const uint8_t count = uint8_t(db_rddtb(table, index1, index2, buffer));
-    if (g_print.marks.on) [[unlikely]]
-        note_read(table, index1, index2, buffer, count);
-    return count;
+    return uint8_t(g_print.read(table, index1, index2, buffer));
 }
 
 // First field of record n of table 577, the feature flags; 0 when absent.
@@ -50,8 +46,5 @@ inline uint8_t read_keyed(uint32_t table, uint8_t (&buffer)[kMaxRecord]) {
     buffer[1] = uint8_t(g_print.keyed_position >> 8);
     buffer[2] = uint8_t(kKeyedMark);
     buffer[3] = uint8_t(kKeyedMark >> 8);
-    const uint8_t count = uint8_t(db_rddtb(table, kNoIndex, kNoIndex, buffer));
-    if (g_print.marks.on) [[unlikely]]
-        note_read(table, g_print.keyed_position, kNoIndex, buffer, count);
-    return count;
+    return uint8_t(g_print.read(table, kNoIndex, kNoIndex, buffer));
 }

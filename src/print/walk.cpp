@@ -587,8 +587,8 @@ int walk_kds(int mode, void* kds, KdsVisit visit, void* user) {
     g_walk.group_open = false;
     g_walk.group_count = 0;
     g_print.marks = {};
-    g_print.marks.on = true;
+    marks_switch(true);
     const bool done = run_script(take_line);
-    g_print.marks.on = false;
+    marks_switch(false);
     return done ? 1 : 0;
 }

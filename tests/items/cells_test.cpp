@@ -20,11 +20,11 @@ struct Facts {
 
 Facts facts_of(uint16_t item, uint16_t index) {
     g_print.marks = {};
-    g_print.marks.on = true;
+    marks_switch(true);
     const std::string line = body_at(item, index);
     LineFacts f;
     line_facts(g_print.line, g_print.marks, f);
-    g_print.marks.on = false;
+    marks_switch(false);
     Facts out = {f.entity, f.entity_index, line.substr(f.entity_at, f.entity_size), {}, f.has_values};
     for (unsigned i = 0; i < f.count; ++i) {
         const CellSpan& c = f.cells[i];
