@@ -7,6 +7,7 @@
 
 #include "kdsprint/views/records.h"
 #include "languages.h"
+#include "words.h"
 
 namespace changes {
 namespace {
@@ -19,18 +20,17 @@ using views::Section;
 // clang-format off
 // How the change list and its summary call each entity; ORDER ENTITY (index = KdsEntityKind).
 struct EntityWords {
-    const char* label;  // before the entity's number
-    const char* one;
-    const char* many;
+    words::Word label;      // before the entity's number (entities with an identity only)
+    words::Plural counted;  // "3 stations"
 };
 constexpr EntityWords kEntityWords[] = {
-    {"",        "setting", "settings"},  // KDS_ENTITY_NONE: settings and unnumbered entries
-    {"Station", "station", "stations"},
-    {"Trunk",   "trunk",   "trunks"},
-    {"Port",    "port",    "ports"},
-    {"Slot",    "slot",    "slots"},
-    {"",        "row",     "rows"},      // KDS_ENTITY_ROW: its list's title names it
-    {"Group",   "group",   "groups"},    // KDS_ENTITY_GROUP
+    {words::Word::station,    words::Plural::settings},     // KDS_ENTITY_NONE: settings and unnumbered entries
+    {words::Word::station,    words::Plural::stations},
+    {words::Word::trunk,      words::Plural::trunks},
+    {words::Word::port,       words::Plural::ports},
+    {words::Word::slot,       words::Plural::slots},
+    {words::Word::station,    words::Plural::rows},         // KDS_ENTITY_ROW: its list's title names it
+    {words::Word::hunt_group, words::Plural::hunt_groups},  // KDS_ENTITY_GROUP
 };
 // clang-format on
 
@@ -221,14 +221,17 @@ Shared shared_numbers(const std::vector<Place>& old_places, const std::vector<Pl
 }
 
 // "Station 102", "Trunk 0201", a setting's or a row's list title with its number; a number two
-// entities print gets the index: "Station 102 (index 7)".
-std::string entity_label(const Place& p, const Shared& shared) {
+// entities print gets the index: "Station 102 (index 7)". The words are the language's.
+std::string entity_label(const Place& p, const Shared& shared, int language) {
     const Entry& e = *p.entry;
     if (has_identity(e.entity_kind)) {
-        const std::string label = words_of(e.entity_kind).label;
-        if (e.entity.empty()) return label + " at index " + std::to_string(e.entity_index);
+        const std::string label(words::word(words_of(e.entity_kind).label, language));
+        const std::string index = std::to_string(e.entity_index);
+        if (e.entity.empty())
+            return label + " " + words::filled(words::word(words::Word::at_index, language), "n", index);
         if (shared.contains({e.entity_kind, e.entity}))
-            return label + " " + e.entity + " (index " + std::to_string(e.entity_index) + ")";
+            return label + " " + e.entity + " " +
+                   words::filled(words::word(words::Word::index_note, language), "n", index);
         return label + " " + e.entity;
     }
     if (e.kind == views::LineKind::Setting) {
@@ -246,11 +249,11 @@ struct Group {
 };
 
 // The change's fields that name what it is about, from the place that shows it.
-Change about(const Place& shown, const Shared& shared, size_t group) {
+Change about(const Place& shown, const Shared& shared, size_t group, int language) {
     const Entry& e = *shown.entry;
     Change c;
     c.entity_kind = e.kind == views::LineKind::Setting ? KDS_ENTITY_NONE : e.entity_kind;
-    c.entity = entity_label(shown, shared);
+    c.entity = entity_label(shown, shared, language);
     c.number = has_identity(e.entity_kind) || e.entity_kind == KDS_ENTITY_ROW ? e.entity : "";
     c.name = e.entity_name;
     c.section = shown.section->title;
@@ -261,7 +264,8 @@ Change about(const Place& shown, const Shared& shared, size_t group) {
     return c;
 }
 
-void add_group_changes(const Group& g, const Shared& shared, size_t group, std::vector<Change>& out) {
+void add_group_changes(const Group& g, const Shared& shared, size_t group, int language,
+                       std::vector<Change>& out) {
     bool old_used = false, new_used = false;
     for (const Pair& p : g.pairs) old_used |= used(p.old_place), new_used |= used(p.new_place);
     if (!old_used && !new_used) return;
@@ -271,7 +275,7 @@ void add_group_changes(const Group& g, const Shared& shared, size_t group, std::
         if (any_new == nullptr && used(p.new_place)) any_new = p.new_place;
         if (any_old == nullptr && used(p.old_place)) any_old = p.old_place;
     }
-    Change c = about(any_new != nullptr ? *any_new : *any_old, shared, group);
+    Change c = about(any_new != nullptr ? *any_new : *any_old, shared, group, language);
     if (old_used != new_used) {
         c.kind = new_used ? Kind::Added : Kind::Removed;
         for (const Pair& p : g.pairs) {
@@ -312,9 +316,11 @@ std::string painted(const std::string& text, const char* color, bool on) {
     return on ? color + text + kOff : text;
 }
 
-std::string shown_text(const std::string& text) { return text.empty() ? "(none)" : text; }
+std::string shown_text(const std::string& text, int language) {
+    return text.empty() ? std::string(words::word(words::Word::none, language)) : text;
+}
 
-std::string value_line(const Change& c, const Value& v, bool color) {
+std::string value_line(const Change& c, const Value& v, bool color, int language) {
     std::string line = c.entity + ": ";
     const bool titled_by_entity = v.title == c.entity;
     if (!titled_by_entity) line += v.title + " ";
@@ -322,14 +328,15 @@ std::string value_line(const Change& c, const Value& v, bool color) {
     if (titled_by_entity && !v.menu_path.empty()) {  // "Music on hold [1134]: On → Off"
         line = c.entity + " [" + v.menu_path + "]: ";
     }
-    return line + painted(shown_text(v.old_text), kRed, color) + " \u2192 " +
-           painted(shown_text(v.new_text), kGreen, color);
+    return line + painted(shown_text(v.old_text, language), kRed, color) + " \u2192 " +
+           painted(shown_text(v.new_text, language), kGreen, color);
 }
 
-std::string whole_line(const Change& c, bool color) {
+std::string whole_line(const Change& c, bool color, int language) {
     std::string line = c.entity + (c.name.empty() ? "" : " (" + c.name + ")") + ": ";
-    if (c.kind == Kind::Removed) return line + painted("removed", kRed, color);
-    line += painted("added", kGreen, color);
+    if (c.kind == Kind::Removed)
+        return line + painted(std::string(words::word(words::Word::removed, language)), kRed, color);
+    line += painted(std::string(words::word(words::Word::added, language)), kGreen, color);
     std::string values;
     for (const Value& v : c.values) values += (values.empty() ? "" : ", ") + v.title + " " + v.new_text;
     return values.empty() ? line : line + " \u2014 " + values;
@@ -352,7 +359,10 @@ void put_json_value(std::string& out, const Value& v) {
     out += '}';
 }
 
-constexpr const char* kKindNames[] = {"added", "removed", "changed"};  // ORDER Kind
+constexpr const char* kKindNames[] = {"added", "removed", "changed"};  // ORDER Kind; JSON's, not translated
+// A part of the summary: "{items} added"; ORDER Kind.
+constexpr words::Word kSummaryParts[] = {words::Word::summary_added, words::Word::summary_removed,
+                                         words::Word::summary_changed};
 
 }  // namespace
 
@@ -368,29 +378,31 @@ ChangeList compare(const Printout& old_printout, const Printout& new_printout) {
     }
     const Shared shared = shared_numbers(old_places, new_places);
     ChangeList list;
+    list.language = new_printout.language;
     // The KDS's language (table 10) prints as no value, yet it is one: every text shows in it.
     if (old_printout.language != new_printout.language) {
         Change c;
-        c.entity = c.section = "Language";
+        c.entity = c.section = std::string(words::word(words::Word::language, list.language));
         c.group = order.size();
         const auto name = [](int language) {
             return language >= 0 && language < KDS_LANGUAGE_COUNT ? language_name(language) : "";
         };
-        c.values.push_back({"Language", "", {}, name(old_printout.language), name(new_printout.language)});
+        c.values.push_back({c.entity, "", {}, name(old_printout.language), name(new_printout.language)});
         list.changes.push_back(std::move(c));
     }
-    for (size_t g = 0; g < order.size(); ++g) add_group_changes(groups[order[g]], shared, g, list.changes);
+    for (size_t g = 0; g < order.size(); ++g)
+        add_group_changes(groups[order[g]], shared, g, list.language, list.changes);
     return list;
 }
 
-std::string text_line(const Change& c, bool color) {
-    return c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color)
-                                                        : whole_line(c, color);
+std::string text_line(const Change& c, bool color, int language) {
+    return c.kind == Kind::Changed && !c.values.empty() ? value_line(c, c.values[0], color, language)
+                                                        : whole_line(c, color, language);
 }
 
 std::string text_lines(const ChangeList& list, bool color) {
     std::string out;
-    for (const Change& c : list.changes) out += text_line(c, color) + '\n';
+    for (const Change& c : list.changes) out += text_line(c, color, list.language) + '\n';
     return out;
 }
 
@@ -442,14 +454,15 @@ std::string summary(const ChangeList& list) {
         for (size_t k = 0; k < 3; ++k) {
             if (t.count[k] == 0) continue;
             if (!out.empty()) out += ", ";
-            out += std::to_string(t.count[k]);
-            if (first)
-                out += std::string(" ") + (t.count[k] == 1 ? words_of(t.kind).one : words_of(t.kind).many);
-            out += std::string(" ") + kKindNames[k];
+            // The entity's noun once, with its first count: "3 stations added, 1 removed".
+            const std::string items = first
+                                          ? words::plural(words_of(t.kind).counted, t.count[k], list.language)
+                                          : std::to_string(t.count[k]);
+            out += words::filled(words::word(kSummaryParts[k], list.language), "items", items);
             first = false;
         }
     }
-    return out.empty() ? "no differences" : out;
+    return out.empty() ? std::string(words::word(words::Word::no_differences, list.language)) : out;
 }
 
 }  // namespace changes

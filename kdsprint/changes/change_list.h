@@ -46,6 +46,7 @@ struct Change {
 
 struct ChangeList {
     std::vector<Change> changes;  // grouped by entity, in printout order
+    int language = 0;             // of the new printout: the language of the lines' own words
 };
 
 // What NEW holds changed against OLD: the one comparison behind 'kdsprint changes', the summary of
@@ -58,8 +59,8 @@ struct ChangeList {
 // choice printed in another language is no change.
 ChangeList compare(const views::Printout& old_printout, const views::Printout& new_printout);
 
-// One change as a line of text, without line end.
-std::string text_line(const Change& change, bool color);
+// One change as a line of text, without line end; its own words in that language (ORDER LANG).
+std::string text_line(const Change& change, bool color, int language);
 // The lines as text, each ending in "\n"; with colour, old texts red and new ones green.
 std::string text_lines(const ChangeList& list, bool color);
 // One JSON object a line: change, entity (its kind), label, group (lines of one entity or entry

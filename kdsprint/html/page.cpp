@@ -16,6 +16,23 @@ std::string security_policy() {
            "'; img-src data:; base-uri 'none'; form-action 'none'";
 }
 
+// "page {page} of {pages}" as CSS content: the strings around the two page counters.
+std::string page_counters(std::string_view format) {
+    std::string content;
+    for (;;) {
+        const size_t page = format.find("{page}"), pages = format.find("{pages}");
+        const size_t at = std::min(page, pages);
+        if (at == std::string_view::npos) break;
+        const bool total = at == pages;
+        if (at > 0) content += "\"" + css_string(format.substr(0, at)) + "\" ";
+        content += total ? "counter(pages) " : "counter(page) ";
+        format.remove_prefix(at + (total ? 7 : 6));
+    }
+    if (!format.empty() || content.empty()) content += "\"" + css_string(format) + "\" ";
+    content.pop_back();
+    return content;
+}
+
 // The running header and the page numbers of a printed page; the names come from the KDS.
 std::string print_margins(const Page& p) {
     return "@page { size: A4; margin: 16mm 14mm 16mm;\n"
@@ -25,8 +42,8 @@ std::string print_margins(const Page& p) {
            "  @top-right { content: \"" +
            css_string(p.date) +
            "\"; font-size: 8pt; color: #444; }\n"
-           "  @bottom-center { content: \"page \" counter(page) \" of \" counter(pages); font-size: 8pt; "
-           "}\n}\n";
+           "  @bottom-center { content: " +
+           page_counters(p.words.page_of) + "; font-size: 8pt; }\n}\n";
 }
 
 struct Out {
@@ -68,12 +85,17 @@ void put_title_block(Out& o, const Page& p) {
 }
 
 // The filter, and the toggle of the unused entries where there are any (not on a change page).
-void put_controls(Out& o, bool unused) {
-    o.raw(
-        "<div id=\"controls\" hidden>\n"
-        "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number or text\"></label>\n");
-    o.raw(unused ? "<label><input type=\"checkbox\" id=\"show-unused\"> Show unused entries</label>\n" : "");
-    o.raw("<span id=\"filter-status\" aria-live=\"polite\"></span>\n</div>\n");
+void put_controls(Out& o, const Words& w, bool unused) {
+    o.raw("<div id=\"controls\" hidden>\n<label>").text(w.filter);
+    o.raw(" <input type=\"search\" id=\"filter\" placeholder=\"").text(w.filter_hint).raw("\"></label>\n");
+    if (unused)
+        o.raw("<label><input type=\"checkbox\" id=\"show-unused\"> ").text(w.show_unused).raw("</label>\n");
+    o.raw("<span id=\"filter-status\" aria-live=\"polite\"");
+    for (const auto& [category, form] : w.rows_counted)
+        o.raw(" data-").text(category).raw("=\"").text(form).raw("\"");
+    if (!w.rows_counted.empty() && w.rows_counted.back().first != "other")
+        o.raw(" data-other=\"").text(w.rows_counted.back().second).raw("\"");
+    o.raw("></span>\n</div>\n");
 }
 
 // The table of contents: the menus in the order the sections first reach them, each section
@@ -150,16 +172,18 @@ void put_toc_node(Out& o, const TocNode& n) {
 void put_contents(Out& o, const Page& p) {
     o.raw(
         "<nav id=\"contents\" aria-labelledby=\"contents-title\">\n<h2 "
-        "id=\"contents-title\">Contents</h2>\n<ul>\n");
-    if (p.change && !p.changes.empty()) o.raw("<li><a href=\"#change-list\">Change list</a></li>\n");
+        "id=\"contents-title\">");
+    o.text(p.words.contents).raw("</h2>\n<ul>\n");
+    if (p.change && !p.changes.empty())
+        o.raw("<li><a href=\"#change-list\">").text(p.words.change_list).raw("</a></li>\n");
     put_toc_node(o, toc_tree(p.sections));
     if (!p.sheets.empty()) o.raw("<li><a href=\"#entity-index\">").text(p.sheets_title).raw("</a></li>\n");
     o.raw("</ul>\n</nav>\n");
 }
 
 void put_change_list(Out& o, const Page& p) {
-    o.raw("<section id=\"change-list\">\n<h2>Change list</h2>\n");
-    if (p.changes.empty()) o.raw("<p class=\"note\">No changes.</p>\n");
+    o.raw("<section id=\"change-list\">\n<h2>").text(p.words.change_list).raw("</h2>\n");
+    if (p.changes.empty()) o.raw("<p class=\"note\">").text(p.words.no_changes).raw("</p>\n");
     if (!p.changes.empty()) o.raw("<ol>\n");
     for (const ChangeLine& c : p.changes) {
         o.raw("<li>");
@@ -198,7 +222,16 @@ void put_value_cell(Out& o, const Row& r, size_t i, bool change) {
     o.raw(change ? "<td colspan=\"2\">" : "<td>").text(now).raw("</td>");
 }
 
-void put_list_head(Out& o, const Section& s, bool change) {
+// The heads of a change's old and new columns.
+void put_sides(Out& o, const Words& w) {
+    o.raw("<th class=\"side\">")
+        .text(w.old_side)
+        .raw("</th><th class=\"side\">")
+        .text(w.new_side)
+        .raw("</th>");
+}
+
+void put_list_head(Out& o, const Section& s, const Words& w, bool change) {
     const size_t first = s.numbered ? 1 : 0;
     o.raw("<thead>\n<tr>");
     for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -212,16 +245,15 @@ void put_list_head(Out& o, const Section& s, bool change) {
     o.raw("</tr>\n");
     if (change) {
         o.raw("<tr>");
-        for (size_t i = first; i < s.columns.size(); ++i)
-            o.raw("<th class=\"side\">old</th><th class=\"side\">new</th>");
+        for (size_t i = first; i < s.columns.size(); ++i) put_sides(o, w);
         o.raw("</tr>\n");
     }
     o.raw("</thead>\n");
 }
 
-void put_list(Out& o, const Section& s, bool change) {
+void put_list(Out& o, const Section& s, const Words& w, bool change) {
     o.raw("<table class=\"list\">\n");
-    put_list_head(o, s, change);
+    put_list_head(o, s, w, change);
     o.raw("<tbody>\n");
     for (const Row& r : s.rows) {
         o.raw("<tr").raw(row_class(r.mark)).raw(">");
@@ -232,10 +264,13 @@ void put_list(Out& o, const Section& s, bool change) {
     o.raw("</tbody>\n</table>\n");
 }
 
-void put_settings(Out& o, const Section& s, bool change) {
+void put_settings(Out& o, const Section& s, const Words& w, bool change) {
     o.raw("<table class=\"settings\">\n");
-    if (change)
-        o.raw("<thead><tr><td></td><th class=\"side\">old</th><th class=\"side\">new</th></tr></thead>\n");
+    if (change) {
+        o.raw("<thead><tr><td></td>");
+        put_sides(o, w);
+        o.raw("</tr></thead>\n");
+    }
     o.raw("<tbody>\n");
     for (const Row& r : s.rows) {
         o.raw("<tr").raw(row_class(r.mark)).raw("><th scope=\"row\">");
@@ -247,7 +282,7 @@ void put_settings(Out& o, const Section& s, bool change) {
     o.raw("</tbody>\n</table>\n");
 }
 
-void put_section(Out& o, const Section& s, bool change, const char* tag) {
+void put_section(Out& o, const Section& s, const Words& w, bool change, const char* tag) {
     o.raw("<section class=\"section")
         .raw(all_unused(s) ? " unused" : "")
         .raw("\" id=\"")
@@ -256,7 +291,7 @@ void put_section(Out& o, const Section& s, bool change, const char* tag) {
     o.raw(tag).raw(">").text(s.title);
     put_menu_names(o, s.menu, "");
     o.raw("</").raw(tag).raw(">\n");
-    s.settings ? put_settings(o, s, change) : put_list(o, s, change);
+    s.settings ? put_settings(o, s, w, change) : put_list(o, s, w, change);
     o.raw("</section>\n");
 }
 
@@ -275,7 +310,7 @@ void put_sheets(Out& o, const Page& p) {
         for (const Section& g : s.groups) {
             o.raw(all_unused(g) ? "<section class=\"group unused\">" : "<section class=\"group\">");
             o.raw("\n<h3><a href=\"#").text(g.id).raw("\">").text(g.title).raw("</a></h3>\n");
-            put_settings(o, g, false);
+            put_settings(o, g, p.words, false);
             o.raw("</section>\n");
         }
         o.raw("</section>\n");
@@ -289,11 +324,11 @@ std::string write_page(const Page& p) {
     put_head(o, p);
     o.raw("<body>\n");
     put_title_block(o, p);
-    put_controls(o, !p.change);
+    put_controls(o, p.words, !p.change);
     put_contents(o, p);
     o.raw("<main>\n");
     if (p.change) put_change_list(o, p);
-    for (const Section& s : p.sections) put_section(o, s, p.change, "h2");
+    for (const Section& s : p.sections) put_section(o, s, p.words, p.change, "h2");
     if (!p.sheets.empty()) put_sheets(o, p);
     o.raw("</main>\n<script>").raw(kPageJs).raw("</script>\n</body>\n</html>\n");
     return std::move(o.s);

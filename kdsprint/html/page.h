@@ -58,7 +58,24 @@ struct ChangeLine {
     std::string text, target;
 };
 
+// The page's own words; the command gives them in the printout's language.
+struct Words {
+    std::string contents = "Contents";
+    std::string change_list = "Change list";
+    std::string no_changes = "No changes.";
+    std::string filter = "Filter";
+    std::string filter_hint = "number or text";
+    std::string show_unused = "Show unused entries";
+    std::string old_side = "Old", new_side = "New";  // heads of a change's two columns
+    std::string page_of = "page {page} of {pages}";  // foot of a printed page
+    // The filter's count of rows: a form per plural category of the language ("one", "few", ...),
+    // the last one also standing for any category not named.
+    std::vector<std::pair<std::string, std::string>> rows_counted = {{"one", "{n} row"},
+                                                                     {"other", "{n} rows"}};
+};
+
 struct Page {
+    Words words;
     std::string lang;          // language tag of the printout's language
     std::string kind;          // what the page shows, over its heading: "Printout", "Changes"
     std::string installation;  // heading, window title and running header

@@ -18,6 +18,13 @@
   var texts = rows.map(function (row) { return row.textContent.toLowerCase(); });
   var sections = Array.prototype.slice.call(document.querySelectorAll("main section"));
   var prefix = "#q=";
+  // "3 rows" in the page's language: the status holds a form per plural category (data-one,
+  // data-few, ...); the browser says which one a count takes.
+  var plural = window.Intl && Intl.PluralRules ? new Intl.PluralRules(root.lang) : null;
+  function counted(n) {
+    var form = status.getAttribute("data-" + (plural ? plural.select(n) : n === 1 ? "one" : "other"));
+    return (form || status.getAttribute("data-other") || "{n}").replace("{n}", String(n));
+  }
 
   function rowShown(row) {
     return !row.classList.contains("filtered") &&
@@ -36,7 +43,7 @@
       section.classList.toggle("filtered", wanted !== "" && !any);
     });
     root.classList.toggle("filtering", wanted !== "");
-    status.textContent = wanted === "" ? "" : count + (count === 1 ? " row" : " rows");
+    status.textContent = wanted === "" ? "" : counted(count);
   }
 
   // The filter in the address, replacing the entry rather than adding one per key typed.

@@ -8,6 +8,7 @@
 #include "kdsprint.h"
 #include "kdsprint/changes/change_list.h"
 #include "languages.h"
+#include "words.h"
 
 namespace page {
 namespace {
@@ -31,6 +32,44 @@ constexpr unsigned kStationText = 668;
 std::string language_text(int language, unsigned id) {
     const char* text = KdsLanguageText(language, id);
     return text != nullptr ? to_utf8(text, language_code_page(language)) : std::string();
+}
+
+// The text of each language's name (table 10's value texts), ORDER LANG; 0: the catalog has none.
+// clang-format off
+constexpr unsigned kLanguageNameTexts[] = {
+    606, 0,   609, 607, 612, 611, 608, 613, 610, 923, 925, 927, 926, 924,
+    937, 955, 956, 957, 958, 1486, 1487, 1526, 1673, 1674, 1672, 335, 336,
+};
+// clang-format on
+
+// The printout's language as it names itself, or as the command does where the catalog has no name.
+std::string language_name(int language, const std::string& fallback) {
+    const bool named = language >= 0 && size_t(language) < std::size(kLanguageNameTexts) &&
+                       kLanguageNameTexts[language] != 0;
+    const std::string name = named ? language_text(language, kLanguageNameTexts[language]) : "";
+    return name.empty() ? fallback : name;
+}
+
+std::string text_of(words::Word id, int language) { return std::string(words::word(id, language)); }
+
+page::Words page_words(int language) {
+    using words::Word;
+    page::Words w;
+    w.contents = text_of(Word::contents, language);
+    w.change_list = text_of(Word::change_list, language);
+    w.no_changes = text_of(Word::no_changes, language);
+    w.filter = text_of(Word::filter, language);
+    w.filter_hint = text_of(Word::filter_hint, language);
+    w.show_unused = text_of(Word::show_unused, language);
+    w.old_side = text_of(Word::old_kds, language);
+    w.new_side = text_of(Word::new_kds, language);
+    w.page_of = text_of(Word::page_of, language);
+    w.rows_counted = words::plural_forms(words::Plural::rows, language);
+    return w;
+}
+
+std::string script_word(const Printing& printing, int language) {
+    return text_of(printing.short_script ? words::Word::short_script : words::Word::main_script, language);
 }
 
 std::string trimmed(std::string_view text) {
@@ -364,7 +403,7 @@ std::string target_of(const Page& page, const changes::Change& c) {
 // The change list: the lines of 'kdsprint changes', each linked to its section.
 void add_change_list(Page& page, const changes::ChangeList& list) {
     for (const changes::Change& c : list.changes)
-        page.changes.push_back({changes::text_line(c, false), target_of(page, c)});
+        page.changes.push_back({changes::text_line(c, false, list.language), target_of(page, c)});
 }
 
 }  // namespace
@@ -373,13 +412,18 @@ Page change_page(const views::Printout& old_printout, const views::Printout& new
                  const Source& old_source, const Source& new_source, const Printing& printing) {
     const Page before = laid_out(old_printout, old_source);
     Page page = laid_out(new_printout, new_source);
-    page.kind = "Changes";
+    const int l = new_printout.language;
+    using words::Word;
+    page.words = page_words(l);
+    page.kind = text_of(Word::changes, l);
     page.change = true;
     page.file = old_source.file + " \xE2\x86\x92 " + new_source.file;
-    page.facts = {{"Old", old_source.file + (old_source.date.empty() ? "" : ", " + old_source.date)},
-                  {"New", new_source.file + (new_source.date.empty() ? "" : ", " + new_source.date)},
-                  {"Language", printing.language},
-                  {"Script", printing.short_script ? "short" : "main"}};
+    page.facts = {{text_of(Word::old_kds, l),
+                   old_source.file + (old_source.date.empty() ? "" : ", " + old_source.date)},
+                  {text_of(Word::new_kds, l),
+                   new_source.file + (new_source.date.empty() ? "" : ", " + new_source.date)},
+                  {text_of(Word::language, l), language_name(l, printing.language)},
+                  {text_of(Word::script, l), script_word(printing, l)}};
     std::vector<Section> changed;
     for (const Section& s : page.sections) {
         Section rows = changed_rows(find_section(before.sections, s.id), s);
@@ -405,11 +449,14 @@ Page change_page(const views::Printout& old_printout, const views::Printout& new
 
 Page printout_page(const views::Printout& printout, const Source& source, const Printing& printing) {
     Page page = laid_out(printout, source);
-    page.kind = printing.short_script ? "Short printout" : "Printout";
-    page.facts = {{"File", source.file},
-                  {"Date", source.date.empty() ? "unknown" : source.date},
-                  {"Language", printing.language},
-                  {"Script", printing.short_script ? "short" : "main"}};
+    const int l = printout.language;
+    using words::Word;
+    page.words = page_words(l);
+    page.kind = text_of(printing.short_script ? Word::short_printout : Word::printout, l);
+    page.facts = {{text_of(Word::file, l), source.file},
+                  {text_of(Word::date, l), source.date.empty() ? text_of(Word::unknown, l) : source.date},
+                  {text_of(Word::language, l), language_name(l, printing.language)},
+                  {text_of(Word::script, l), script_word(printing, l)}};
     return page;
 }
 

@@ -41,6 +41,14 @@ bool text_id_of(const std::string& key, unsigned& id) {
 
 std::string describe(const std::string& key) { return key == kDeltaTitleKey ? key : "text " + key; }
 
+// The printout's texts have no plural forms: each text id is one text.
+bool check_no_plurals(const PoEntries& entries, const std::string& path, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    for (const auto& [key, entry] : entries)
+        if (!entry.msgid_plural.empty()) errors.push_back(path + ": " + key + ": plural forms are not used");
+    return errors.size() == before;
+}
+
 // Checks the template's keys; the text count is one past the highest text id.
 bool check_template(const Template& t, Catalog& catalog, std::vector<std::string>& errors) {
     const size_t before = errors.size();
@@ -128,7 +136,8 @@ void build_language(const Template& t, size_t index, const std::string* po_path,
     lang.code_page = kLanguageCodePages[index].code_page;
     lang.texts.assign(catalog.text_count, std::string());
     PoEntries po;
-    if (po_path != nullptr && !po_read(*po_path, po, errors)) return;
+    if (po_path != nullptr && !(po_read(*po_path, po, errors) && check_no_plurals(po, *po_path, errors)))
+        return;
     if (po_path != nullptr) check_keys_known(po, *po_path, t, lang.code, errors);
     CodePage cp(lang.code_page);
     if (!cp.usable()) return errors.push_back(std::string("iconv cannot convert to ") + lang.code_page);
@@ -143,8 +152,8 @@ bool catalog_build(const std::string& template_path, const std::vector<std::stri
     const size_t before = errors.size();
     Template t{template_path, {}};
     std::vector<const std::string*> po_of;
-    if (!po_read(template_path, t.entries, errors) || !check_template(t, catalog, errors) ||
-        !assign_po_files(po_paths, po_of, errors))
+    if (!po_read(template_path, t.entries, errors) || !check_no_plurals(t.entries, template_path, errors) ||
+        !check_template(t, catalog, errors) || !assign_po_files(po_paths, po_of, errors))
         return false;
     for (size_t i = 0; i < po_of.size(); ++i) build_language(t, i, po_of[i], catalog, errors);
     return errors.size() == before;

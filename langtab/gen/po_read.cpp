@@ -71,11 +71,12 @@ void add_entry(po_message_t m, const std::string& path, PoEntries& entries,
         if (*msgid != '\0') errors.push_back(path + ": entry \"" + msgid + "\" has no msgctxt");
         return;  // else the header
     }
-    if (po_message_msgid_plural(m) != nullptr) {
-        errors.push_back(path + ": " + context + ": plural forms are not used");
-        return;
+    PoEntry entry{msgid, po_message_msgstr(m), po_message_is_fuzzy(m) != 0, {}, {}};
+    if (const char* plural = po_message_msgid_plural(m)) {
+        entry.msgid_plural = plural;
+        for (int i = 0; const char* form = po_message_msgstr_plural(m, i); ++i)
+            entry.plurals.emplace_back(form);
     }
-    PoEntry entry{msgid, po_message_msgstr(m), po_message_is_fuzzy(m) != 0};
     if (!entries.emplace(context, std::move(entry)).second)
         errors.push_back(path + ": msgctxt \"" + context + "\" appears twice");
 }

@@ -8,6 +8,8 @@ struct PoEntry {
     std::string msgid;   // UTF-8
     std::string msgstr;  // UTF-8; "" = untranslated
     bool fuzzy = false;
+    std::string msgid_plural;          // "" for an entry without plural forms
+    std::vector<std::string> plurals;  // msgstr[0], msgstr[1], ... of an entry with plural forms
 };
 using PoEntries = std::map<std::string, PoEntry>;  // by msgctxt
 

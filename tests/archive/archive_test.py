@@ -108,7 +108,8 @@ class History(ArchiveCase):
         log = [json.loads(l) for l in self.kds("archive", "log", "--format", "jsonl", "Office").stdout.splitlines()]
         self.assertEqual([v["version"] for v in log], [4, 3, 2, 1])
         self.assertEqual((log[0]["by"], log[0]["ticket"]), ("tech4", "T-4"))
-        self.assertRegex(log[0]["changes"], r"\d+ \w+ (added|removed|changed)")
+        # The summary speaks the installation's language: German for these seeds.
+        self.assertRegex(log[0]["changes"], r"\d+ \w+ (hinzugefügt|entfernt|geändert)")
         self.assertEqual(log[-1]["changes"], "first version")
         sites = [json.loads(l) for l in self.kds("archive", "sites", "--format", "jsonl").stdout.splitlines()]
         self.assertEqual([(s["site"], s["versions"], s["by"]) for s in sites], [("Office", 4, "tech4")])
@@ -165,7 +166,7 @@ class Search(ArchiveCase):
                self.kds("archive", "search", "--all-versions", "--format", "jsonl", "Old Name").stdout.splitlines()]
         self.assertEqual([(f["version"], f["last_version"]) for f in old], [(1, 1)])
         log = self.kds("archive", "log", "S").stdout.decode()
-        self.assertIn("1 setting changed", log)
+        self.assertIn("1 Einstellung geändert", log)  # in the installation's language, German
 
     def test_hostile_names_and_texts_are_data(self):
         kds = with_system_name(history()[0], HOSTILE, os.path.join(WORK, "hostile.kds"))

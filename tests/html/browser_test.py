@@ -65,6 +65,7 @@ def setUpModule():
     kdsprint("html", SAMPLE.relative_to(SOURCE), CHANGED.relative_to(SOURCE), "-o", WORK / "sample-changes.html",
              status=1)
     kdsprint("html", WORK / "hostile.kds", "-o", WORK / "hostile.html")
+    kdsprint("html", "--language", "pol", SAMPLE.relative_to(SOURCE), "-o", WORK / "sample-pol.html")
 
 
 class PageTest(unittest.TestCase):
@@ -123,6 +124,14 @@ class PageTest(unittest.TestCase):
         b.clear_text("#filter")
         self.assertEqual(b.evaluate(VISIBLE_ROWS + ".length"), before)
         self.assertNoProblems()
+
+    def test_filter_counts_rows_in_the_pages_language(self):
+        b = self.open("sample-pol.html")
+        b.type_text("#filter", "Sales # 1")
+        n = b.evaluate(VISIBLE_ROWS + ".length")
+        few = n % 10 in (2, 3, 4) and n % 100 not in (12, 13, 14)
+        form = "wiersz" if n == 1 else "wiersze" if few else "wierszy"
+        self.assertEqual(b.evaluate("document.getElementById('filter-status').textContent"), f"{n} {form}")
 
     def test_unused_entries_hidden_until_toggled(self):
         b = self.open("sample.html")

@@ -143,4 +143,24 @@ TEST(Page, ChangedCellsStandSideBySide) {
     EXPECT_LT(html.find("id=\"change-list\""), html.find("id=\"s1\""));
 }
 
+// The page's own words are the caller's, escaped; the printed page's foot keeps its two counters
+// wherever the language puts them.
+TEST(Page, OwnWordsInTheCallersLanguage) {
+    page::Page p = hostile_page();
+    p.words.contents = "Inhalt";
+    p.words.filter_hint = "Rufnummer \"oder\" Text";
+    p.words.page_of = "{page}/{pages}. oldal";
+    std::string html = page::write_page(p);
+    EXPECT_NE(html.find("id=\"contents-title\">Inhalt</h2>"), std::string::npos);
+    EXPECT_NE(html.find("placeholder=\"Rufnummer &quot;oder&quot; Text\""), std::string::npos);
+    EXPECT_NE(html.find("content: counter(page) \"\\2F \" counter(pages) \"\\2E  oldal\";"),
+              std::string::npos);
+    p.words.page_of = "page {page} of {pages}";
+    html = page::write_page(p);
+    EXPECT_NE(html.find("content: \"page \" counter(page) \" of \" counter(pages);"), std::string::npos);
+    p.words.page_of = "\"{pages}\"";  // a quote cannot end the string
+    html = page::write_page(p);
+    EXPECT_NE(html.find("content: \"\\22 \" counter(pages) \"\\22 \";"), std::string::npos);
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "languages.h"
+#include "words.h"
 
 namespace {
 
@@ -144,10 +146,11 @@ TEST_F(Changes, KnownEditsGiveExactlyTheirChanges) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        // Every choice prints in German now, yet the KDS holds one change: its language.
+        // Every choice prints in German now, yet the KDS holds one change: its language, named in the
+        // new printout's words.
         {"language",
          sample_edited({"record 10 0 "}, "record 10 0 - : u8:0\n"),
-         {"Language: English (US) \u2192 German (Germany)"}},
+         {"Sprache: English (US) \u2192 German (Germany)"}},
         {"a station with a call number alone",
          sample_text() + "record 56 20 - : cells:\"111\"\n",
          {"Station 111: added"}},
@@ -203,13 +206,18 @@ std::vector<std::string> page_changes(const std::string& page) {
     return items;
 }
 
-// What the summary of diff --both must say of a change list in JSON Lines: per kind of entity, in
-// the order they first appear, how many entities were added, removed and changed.
-std::string summary_of(const std::string& jsonl) {
-    const std::map<std::string, std::pair<std::string, std::string>> words = {
-        {"", {"setting", "settings"}},  {"station", {"station", "stations"}}, {"group", {"group", "groups"}},
-        {"trunk", {"trunk", "trunks"}}, {"port", {"port", "ports"}},          {"slot", {"slot", "slots"}},
-        {"row", {"row", "rows"}}};
+// What the summary of diff --both must say of a change list in JSON Lines, in the words of the
+// language: per kind of entity, in the order they first appear, how many entities were added,
+// removed and changed.
+std::string summary_of(const std::string& jsonl, int language) {
+    const std::map<std::string, words::Plural> nouns = {
+        {"", words::Plural::settings},         {"station", words::Plural::stations},
+        {"group", words::Plural::hunt_groups}, {"trunk", words::Plural::trunks},
+        {"port", words::Plural::ports},        {"slot", words::Plural::slots},
+        {"row", words::Plural::rows}};
+    const std::map<std::string, words::Word> parts = {{"added", words::Word::summary_added},
+                                                      {"removed", words::Word::summary_removed},
+                                                      {"changed", words::Word::summary_changed}};
     const std::vector<std::string> kinds = {"added", "removed", "changed"};
     std::vector<std::string> order;
     std::map<std::string, std::map<std::string, std::set<std::string>>> entities;  // kind, change: groups
@@ -229,13 +237,14 @@ std::string summary_of(const std::string& jsonl) {
         for (const std::string& kind : kinds) {
             const size_t n = entities[entity][kind].size();
             if (n == 0) continue;
-            out += (out.empty() ? "" : ", ") + std::to_string(n);
-            if (first) out += " " + (n == 1 ? words.at(entity).first : words.at(entity).second);
-            out += " " + kind;
+            const std::string items =
+                first ? words::plural(nouns.at(entity), n, language) : std::to_string(n);
+            out += (out.empty() ? "" : ", ") +
+                   words::filled(words::word(parts.at(kind), language), "items", items);
             first = false;
         }
     }
-    return (out.empty() ? "no differences" : out) + "\n";
+    return (out.empty() ? std::string(words::word(words::Word::no_differences, language)) : out) + "\n";
 }
 
 // Over the corpus's pairs: the page lists what kdsprint changes lists, line for line, and the
@@ -257,7 +266,10 @@ TEST_F(Changes, PageAndSummaryTellTheChangeListOverTheCorpusPairs) {
         const Result both = run("diff --both " + options + files + " -o " + path("both.txt"));
         const std::vector<std::string> said = lines_of(both.err);  // warnings of the KDS, then the summary
         ASSERT_FALSE(said.empty()) << line;
-        EXPECT_EQ(said.back() + "\n", summary_of(jsonl.out)) << line;
+        // The corpus's files are named kind-language[-b]; the summary speaks the new KDS's language.
+        const std::string code = new_name.substr(new_name.find('-') + 1, 3);
+        ASSERT_GE(find_language(code), 0) << line;
+        EXPECT_EQ(said.back() + "\n", summary_of(jsonl.out, find_language(code))) << line;
         ++pairs;
     }
     EXPECT_GT(pairs, 5u);

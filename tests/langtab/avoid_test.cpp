@@ -146,21 +146,30 @@ TEST(Avoid, WordsMatchWhole) {
     EXPECT_TRUE(holds_word("婴儿呼叫方式", "婴儿呼叫"));
 }
 
+// The printout's texts, and the command's own words, which follow the same tables.
 TEST(Avoid, NoCatalogEntryHoldsAnAvoidedWord) {
     const std::vector<Avoid> tables = read_terminology(kCatalog + "terminology.md");
     ASSERT_EQ(tables.size(), 27u) << "one table per language in terminology.md";
+    const std::string command_catalog = std::string(KDSPRINT_SOURCE) + "/kdsprint/words/catalog/";
     size_t words = 0;
     for (const Avoid& table : tables) {
-        PoEntries entries;
-        std::vector<std::string> errors;
-        ASSERT_TRUE(po_read(kCatalog + table.code + ".po", entries, errors)) << table.code;
-        for (const std::string& word : table.words) {
-            ++words;
-            for (const auto& [key, entry] : entries)
-                EXPECT_FALSE(holds_word(entry.msgstr, word))
-                    << table.code << ".po text " << key << " \"" << entry.msgstr << "\" holds \"" << word
-                    << "\", which terminology.md says to avoid";
+        for (const std::string& file :
+             {kCatalog + table.code + ".po", command_catalog + table.code + ".po"}) {
+            PoEntries entries;
+            std::vector<std::string> errors;
+            ASSERT_TRUE(po_read(file, entries, errors)) << file;
+            for (const std::string& word : table.words) {
+                ++words;
+                for (const auto& [key, entry] : entries) {
+                    std::vector<std::string> texts = entry.plurals;
+                    texts.push_back(entry.msgstr);
+                    for (const std::string& text : texts)
+                        EXPECT_FALSE(holds_word(text, word))
+                            << file << " text " << key << " \"" << text << "\" holds \"" << word
+                            << "\", which terminology.md says to avoid";
+                }
+            }
         }
     }
-    EXPECT_GT(words, 100u) << "the reader of the Avoid lines found too few plain words";
+    EXPECT_GT(words, 200u) << "the reader of the Avoid lines found too few plain words";
 }
