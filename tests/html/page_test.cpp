@@ -24,7 +24,10 @@ TEST(Escape, MarkupAndControlCharacters) {
         // Bytes of no UTF-8 sequence: a Latin-1 name, a lone continuation byte, a cut sequence, an
         // overlong form, a surrogate, beyond U+10FFFF; each byte U+FFFD, the rest kept.
         {"caf\xE9.kds", "caf\xEF\xBF\xBD.kds"},
-        {"\x80" "a", "\xEF\xBF\xBD" "a"},
+        {"\x80"
+         "a",
+         "\xEF\xBF\xBD"
+         "a"},
         {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
